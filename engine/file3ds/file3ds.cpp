@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/file3ds/error3ds.h"
 
@@ -39,6 +42,7 @@ constexpr uint32_t kMaxNameLength = 512;
 void FreeFileRecord(File3ds* file) {
   std::free(file->fileName);
   std::free(file->writePath);
+  std::free(file->targetPath);
   std::free(file->buffer);
   std::free(file);
 }
@@ -54,22 +58,93 @@ size_t DirectoryLength(const char* name) {
   return 0;
 }
 
-// A new, unique file in the folder of `name` made with mkstemp: "<folder><stem>XXXXXX". The
-// path is returned in a heap string, the open descriptor in *fd.
-char* MakeTempIn(const char* name, const char* stem, int* fd) {
+// Six characters for a temporary name, different at every call (the pid, the clock and a
+// counter mixed); creating the file exclusively catches the rare clash.
+void UniqueSuffix(char* out) {
+  static uint64_t counter = 0;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t x = (static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30)) +
+               (static_cast<uint64_t>(getpid()) << 40) + 0x9E3779B97F4A7C15ull * ++counter;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int i = 0; i < 6; ++i, x /= 62) out[i] = kChars[x % 62];
+}
+
+// A new file in the folder of `name`, "<folder><stem>" and six characters, made exclusively
+// with the given permission bits (the umask applies). The path is returned in a heap string,
+// the open descriptor in *fd; null (errno kept) when no such file can be made.
+char* MakeTempIn(const char* name, const char* stem, mode_t mode, int* fd) {
   const size_t dir = DirectoryLength(name);
   const size_t stemLen = std::strlen(stem);
   char* path = static_cast<char*>(std::malloc(dir + stemLen + 7));
   if (!path) return nullptr;
   std::memcpy(path, name, dir);
   std::memcpy(path + dir, stem, stemLen);
-  std::memcpy(path + dir + stemLen, "XXXXXX", 7);
-  *fd = mkstemp(path);
-  if (*fd < 0) {
-    std::free(path);
-    return nullptr;
+  path[dir + stemLen + 6] = '\0';
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    UniqueSuffix(path + dir + stemLen);
+    *fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (*fd >= 0) return path;
+    if (errno != EEXIST) break;
   }
-  return path;
+  const int error = errno;
+  std::free(path);
+  errno = error;
+  return nullptr;
+}
+
+// The file that writing `name` in place would change: the name itself, or, while it is a
+// symbolic link, what the link leads to (a relative link read from the link's folder), so that
+// the link stays and its target gets the contents. The target need not exist yet. Null on a
+// loop of links or a link that cannot be read.
+char* ResolveLinks(const char* name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return StrDup3ds(path.c_str());
+    std::string link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return nullptr;
+    link.resize(static_cast<size_t>(n));
+    if (link[0] == '/') {
+      path = link;
+    } else {
+      const size_t slash = path.rfind('/');
+      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+    }
+  }
+  return nullptr;
+}
+
+// Opens the temporary a writer fills for `target`. A new file is made as writing the name would
+// make it (0666 under the umask); an existing one must be a regular file the process may write,
+// and the temporary takes its permission bits, and its owner and group where that is allowed.
+// False (nothing left behind) when the file cannot be written.
+bool OpenWriteTemp(File3ds* file, const char* target) {
+  struct stat st;
+  const bool exists = ::stat(target, &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || ::access(target, W_OK) != 0)) return false;
+  int fd = -1;
+  file->writePath = MakeTempIn(target, ".3ds-new-", exists ? S_IRUSR | S_IWUSR : 0666, &fd);
+  if (!file->writePath) return false;
+  bool ok = true;
+  if (exists) {
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+      (void)!::fchown(fd, st.st_uid, st.st_gid);  // best effort: only the owner or root may
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  }
+  if (ok) file->stream = ::fdopen(fd, "wb");
+  if (!file->stream) {
+    ::close(fd);
+    std::remove(file->writePath);
+    std::free(file->writePath);
+    file->writePath = nullptr;
+    return false;
+  }
+  return true;
 }
 
 void GiveBuffer(File3ds* file) {
@@ -80,21 +155,26 @@ void GiveBuffer(File3ds* file) {
 // Gives a file that is being read a second name in its folder and reads on from there, so that
 // its own name is free for a new file. The first name keeps the old contents until the new
 // file replaces it; the second name is removed when the reader is closed.
+// A name that is a symbolic link is followed: the file read is the one given a second name,
+// and the link stays for the writer to write through.
 void MoveAside(File3ds* file) {
+  char* real = ResolveLinks(file->fileName);
   int fd = -1;
-  char* temp = MakeTempIn(file->fileName, "3ds", &fd);
+  char* temp = real ? MakeTempIn(real, "3ds", S_IRUSR | S_IWUSR, &fd) : nullptr;
   if (!temp) {
+    std::free(real);
     ftkErrorPush(ERR_OPENING_FILE);
     return;
   }
   close(fd);
   std::remove(temp);
-  if (link(file->fileName, temp) != 0) {
+  if (link(real, temp) != 0) {
     // No hard links here: close, move the file itself and read on from the new name.
     const long at = static_cast<long>(file->position);
     if (std::fclose(file->stream) != 0) ftkErrorPush(ERR_CLOSING_FILE);
     file->stream = nullptr;
-    if (std::rename(file->fileName, temp) != 0) {
+    if (std::rename(real, temp) != 0) {
+      std::free(real);
       std::free(temp);
       ftkErrorPush(ERR_OPENING_FILE);
       return;
@@ -102,6 +182,7 @@ void MoveAside(File3ds* file) {
     file->stream = OpenRegularStream(temp);
     if (!file->stream) {
       std::remove(temp);
+      std::free(real);
       std::free(temp);
       ftkErrorPush(ERR_OPENING_FILE);
       return;
@@ -109,6 +190,7 @@ void MoveAside(File3ds* file) {
     GiveBuffer(file);
     std::fseek(file->stream, at, SEEK_SET);
   }
+  std::free(real);
   std::free(file->fileName);
   file->fileName = temp;
   file->isTempFile = 1;
@@ -394,15 +476,8 @@ File3ds* OpenFile3ds(const char* fileName, const char* mode) {
     }
     std::fseek(file->stream, 0, SEEK_SET);
   } else {
-    int fd = -1;
-    file->writePath = MakeTempIn(fileName, ".3ds-new-", &fd);
-    if (!file->writePath) return fail(ERR_OPENING_FILE);
-    file->stream = fdopen(fd, "wb");
-    if (!file->stream) {
-      close(fd);
-      std::remove(file->writePath);
-      return fail(ERR_OPENING_FILE);
-    }
+    file->targetPath = ResolveLinks(fileName);
+    if (!file->targetPath || !OpenWriteTemp(file, file->targetPath)) return fail(ERR_OPENING_FILE);
   }
   file->buffer = static_cast<uint8_t*>(std::malloc(kBufferSize));
   if (file->buffer) {
@@ -419,7 +494,7 @@ void CloseFile3ds(File3ds* file) {
   file->stream = nullptr;
   if (file->writePath) {
     // The new contents replace the old file only when every write went through.
-    if (failed || file->writeFailed || std::rename(file->writePath, file->fileName) != 0) {
+    if (failed || file->writeFailed || std::rename(file->writePath, file->targetPath) != 0) {
       std::remove(file->writePath);
       failed = true;
     }
@@ -431,11 +506,13 @@ void CloseFile3ds(File3ds* file) {
   if (failed) ftkErrorPush(ERR_CLOSING_FILE);
 }
 
+// Every file is closed, also past a pending error: a writer left open would keep its contents
+// in its temporary, never given the name, and a reader its second name. A writer whose writing
+// failed keeps the previous copy (CloseFile3ds).
 void CloseAllFiles3ds() {
   if (g_Table) {
     for (uint8_t i = 0; i < g_FileCount; ++i) {
       if (g_Table[i]) CloseFile3ds(g_Table[i]);
-      if (ftkStop3ds()) break;
     }
   }
   ReleaseFileTable3ds();

@@ -4,9 +4,12 @@
 //
 // Writing never loses the previous copy of a file: a file opened for writing is written to a
 // temporary file beside it, which replaces the target only when it is closed without a write
-// error. A file still being read when its name is opened for writing stays readable: it is
-// given a second name (a temporary in the same folder) that reading goes on from and that is
-// removed when the reader is closed.
+// error. The new file gets what writing the name in place would give it: an existing file keeps
+// its permission bits (and, where allowed, its owner and group), a new one is made under the
+// process's umask, and a symbolic link is written through: the link stays and the file it leads
+// to gets the new contents. A file still being read when its name is opened for writing stays
+// readable: it is given a second name (a temporary in the same folder) that reading goes on
+// from and that is removed when the reader is closed.
 #include <cstdint>
 #include <cstdio>
 
@@ -18,7 +21,8 @@ struct File3ds {
   uint8_t* buffer;    // stream buffer or null
   uint32_t bufferSize;
   uint8_t isTempFile;  // closing removes fileName
-  char* writePath;     // writing: the temporary the stream fills, renamed to fileName on close
+  char* writePath;     // writing: the temporary the stream fills, renamed to targetPath on close
+  char* targetPath;    // writing: the file the temporary replaces (a link's target, else fileName)
   uint8_t writeFailed;
   uint64_t position;  // the stream position as the primitives moved it
   uint64_t size;      // reading: bytes in the file
@@ -32,6 +36,8 @@ inline constexpr uint64_t kNoLimit3ds = ~uint64_t{0};
 
 File3ds* OpenFile3ds(const char* fileName, const char* mode);
 void CloseFile3ds(File3ds* file);
+// Closes every registered file, writers completed as CloseFile3ds does, also when an error is
+// pending (the errors of the closes are pushed), and frees the table.
 void CloseAllFiles3ds();
 void NewFile3ds(File3ds** out);
 void InitFileTable3ds();
