@@ -21,17 +21,19 @@ class curve {
   curve& operator=(const curve&) = default;
 
   // Inserts the key where the segment search puts its parameter: keys stay sorted, and a key
-  // whose parameter equals an existing one goes before it.
+  // whose parameter equals an existing one goes beside it (before it when there is one).
   virtual void AddKey(const T& key, f32 t) {
     const i32 at = FindSegment(t);
     m_Params.insert(m_Params.begin() + at, t);
     m_Keys.insert(m_Keys.begin() + at, key);
+    m_bChanged = true;
   }
   // Removes key i and its parameter; an index outside the keys changes nothing.
   virtual void RemoveKey(u32 i) {
     if (i >= m_Keys.size()) return;
     m_Params.erase(m_Params.begin() + i);
     m_Keys.erase(m_Keys.begin() + i);
+    m_bChanged = true;
   }
   virtual void Clear() {
     m_Params.clear();
@@ -66,24 +68,41 @@ class curve {
     m_bChanged = true;
   }
 
-  // The number of parameters below t (0..key count): segment u runs from key u - 1 to key u.
-  // The previous result is tried first, then its successor, so walking along the curve costs
-  // no search; the answer never depends on the cached value.
+  // The segment of t (0..key count): segment u runs from key u - 1 to key u, and
+  // parameter u - 1 <= t <= parameter u. With distinct parameters it is the number of
+  // parameters below t; where several keys share the parameter t, the bisection stops at the
+  // first of them it meets. The previous result is tried first, then its successor, so walking
+  // along the curve costs no search.
   i32 FindSegment(f32 t) {
     const i32 n = static_cast<i32>(m_Params.size());
+    const f32* p = m_Params.data();
     const i32 c = m_Segment;
-    i32 u = -1;
     if (n > 0 && c >= 0 && c <= n) {
-      const f32* p = m_Params.data();
-      if (c == 0 && t <= p[0]) u = 0;
-      else if (c == n && p[n - 1] < t) u = n;
-      else if (c > 0 && c < n && p[c - 1] < t && t <= p[c]) u = c;
-      else if (c < n && p[c] < t && (c + 1 == n || t <= p[c + 1])) u = c + 1;
+      if (c == 0) {
+        if (t <= p[0]) return 0;
+      } else if (c == n) {
+        if (p[n - 1] < t) return n;
+      } else {
+        if (p[c - 1] < t && t <= p[c]) return c;
+        if (p[c] < t && (c + 1 == n || t <= p[c + 1])) return m_Segment = c + 1;
+      }
     }
-    if (u < 0)
-      u = static_cast<i32>(std::lower_bound(m_Params.begin(), m_Params.end(), t) - m_Params.begin());
-    m_Segment = u;
-    return u;
+    // Bisection: `first` ends on the last parameter below t, or on 0.
+    i32 first = 0, count = n, offset = 0, half;
+    if (n == 0) return m_Segment = 0;
+    do {
+      half = count / 2;
+      const i32 mid = first + half;
+      if (p[mid] == t) return mid;  // a key at t: its segment, the cache stays
+      count -= half;
+      if (p[mid] < t) {
+        first = mid;
+        offset = 1;
+      } else {
+        offset = 0;
+      }
+    } while (half > 0);
+    return m_Segment = first + offset;
   }
 
   u32 GetKeyCount() const { return static_cast<u32>(m_Keys.size()); }

@@ -41,10 +41,10 @@ TEST(Curve, AddKeyKeepsKeysSortedAndEqualParametersGoFirst) {
   for (const vec2& k : c.GetKeys()) xs.push_back(k.x);
   EXPECT_EQ(xs, (std::vector<float>{0, 9, 1, 2}));
 
+  EXPECT_TRUE(c.IsChanged());
   c.RemoveKey(1);
   c.RemoveKey(7);  // outside: nothing
   EXPECT_EQ(c.GetParams(), (std::vector<float>{0, 1, 2}));
-  EXPECT_FALSE(c.IsChanged());
   c.Clear();
   EXPECT_EQ(c.GetKeyCount(), 0u);
   EXPECT_TRUE(c.IsChanged());
@@ -60,7 +60,8 @@ TEST(Curve, SegmentSearchIsTheCountOfSmallerParameters) {
   for (const auto& k : cases) EXPECT_EQ(c.FindSegment(k.t), k.u) << k.t;
 
   // The cached segment only speeds the search up: any order of queries, also after keys were
-  // removed behind the cache, gives the count of smaller parameters.
+  // removed behind the cache, gives the count of smaller parameters, and at a parameter that
+  // several keys share, a segment that ends on one of them.
   curve<vec2> d;
   for (int i = 0; i < 8; ++i) d.AddKey(vec2(), static_cast<float>(i % 4 == 3 ? i - 1 : i));
   std::vector<float> queries;
@@ -68,8 +69,15 @@ TEST(Curve, SegmentSearchIsTheCountOfSmallerParameters) {
   for (int round = 0; round < 2; ++round) {
     for (float t : queries) {
       const auto& p = d.GetParams();
-      const int expect = static_cast<int>(std::lower_bound(p.begin(), p.end(), t) - p.begin());
-      ASSERT_EQ(d.FindSegment(t), expect) << t;
+      const int below = static_cast<int>(std::lower_bound(p.begin(), p.end(), t) - p.begin());
+      const int upTo = static_cast<int>(std::upper_bound(p.begin(), p.end(), t) - p.begin());
+      const int u = d.FindSegment(t);
+      if (upTo - below > 1) {
+        ASSERT_GE(u, below) << t;
+        ASSERT_LT(u, upTo) << t;
+      } else {
+        ASSERT_EQ(u, below) << t;
+      }
     }
     d.FindSegment(100.0f);  // cache at the end, then shrink the curve below it
     d.RemoveKey(7);

@@ -46,14 +46,72 @@ TEST(Curve3, SegmentSearchMatchesABruteForceSearch) {
   EXPECT_EQ(c.FindSegment(0.5f), 1);
   EXPECT_EQ(c.FindSegment(1.0f), 1);
   EXPECT_EQ(c.FindSegment(5.0f), 3);
+  // Away from the shared parameters the search counts the smaller ones; at a shared parameter
+  // it gives a segment that ends on one of the keys there.
   vek::curve<vec3> d;
   for (int i = 0; i < 9; ++i) d.AddKey(vec3(), static_cast<float>((i * 5) % 7));
   for (int q = 0; q < 200; ++q) {
     const float t = static_cast<float>((q * 37) % 23) * 0.4f - 1.0f;
     const auto& p = d.GetParams();
     const int brute = static_cast<int>(std::count_if(p.begin(), p.end(), [t](float x) { return x < t; }));
-    ASSERT_EQ(d.FindSegment(t), brute) << t;
+    const int shared = static_cast<int>(std::count(p.begin(), p.end(), t));
+    const int u = d.FindSegment(t);
+    if (shared > 1) {
+      ASSERT_GE(u, brute) << t;
+      ASSERT_LT(u, brute + shared) << t;
+    } else {
+      ASSERT_EQ(u, brute) << t;
+    }
   }
+}
+
+// Keys that share a parameter: the bisection returns the first of them it meets and leaves
+// the cached segment as it was; every change of keys marks the curve modified.
+TEST(Curve3, SharedParametersAndTheModifiedMark) {
+  struct Probe : vek::curve<vec3> {
+    void Settle() { m_bChanged = false; }
+    void Forget() { m_Segment = -1; }
+    int Cached() const { return m_Segment; }
+  };
+  const struct {
+    std::vector<float> params;
+    float u;
+    int segment;  // the count of smaller parameters would be the first of the shared keys
+  } cases[] = {
+      {{1, 1, 1}, 1.0f, 1},
+      {{0, 1, 1, 1, 2}, 1.0f, 2},
+      {{0, 0, 1}, 0.0f, 1},
+      {{0, 1, 1, 2}, 1.0f, 2},
+      {{0, 1, 1, 2}, 1.5f, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.params) + " at " + std::to_string(c.u));
+    Probe curve;
+    EXPECT_FALSE(curve.IsChanged());
+    for (float p : c.params) curve.AddKey(vec3(p, 0, 0), p);
+    EXPECT_TRUE(curve.IsChanged());
+    curve.Forget();  // no earlier search to start from
+    const bool exact = std::count(c.params.begin(), c.params.end(), c.u) > 0;
+    EXPECT_EQ(curve.FindSegment(c.u), c.segment);
+    EXPECT_EQ(curve.Cached(), exact ? -1 : c.segment);
+
+    curve.Settle();
+    curve.RemoveKey(static_cast<vek::u32>(c.params.size()));  // no such key: no change
+    EXPECT_FALSE(curve.IsChanged());
+    curve.RemoveKey(0);
+    EXPECT_TRUE(curve.IsChanged());
+    curve.Settle();
+    curve.AddKey(vec3(), 0.5f);
+    EXPECT_TRUE(curve.IsChanged());
+  }
+  // A key added at a shared parameter goes where the search puts it: among the others.
+  Probe three;
+  for (float x : {1.0f, 2.0f, 3.0f}) three.AddKey(vec3(x, 0, 0), 1.0f);
+  three.Forget();
+  three.AddKey(vec3(9, 0, 0), 1.0f);
+  std::vector<float> xs;
+  for (const vec3& k : three.GetKeys()) xs.push_back(k.x);
+  EXPECT_EQ(xs, (std::vector<float>{3, 9, 2, 1}));
 }
 
 TEST(Curve3, ClosedWrapAndDegenerateCurves) {
