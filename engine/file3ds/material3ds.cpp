@@ -250,7 +250,8 @@ void GetMaterialFromChunk3ds(Chunk3ds* entry, Material3ds** out) {
       case 0xA042: break;
       case 0xA08A: m->transparencyFalloff = -std::fabs(m->transparencyFalloff); break;
       case 0xA100: if (d) m->shading = d->v[0].u; break;
-      case 0xA085: m->wireFrame = 1; break;  // the shading stays as stored
+      // A wire-frame material reads back as shading 0; the flag itself is only ever written.
+      case 0xA085: m->shading = 0; break;
       case 0xA087: if (d) m->wireSize = d->v[0].f; break;
       case 0xA080: m->selfIllumFlag = 1; break;
       case 0xA081: m->twoSided = 1; break;

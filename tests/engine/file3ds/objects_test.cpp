@@ -349,8 +349,8 @@ TEST_F(Objects, Materials) {
     EXPECT_NEAR(back->diffuse[0], 0.5f, 1.0f / 255);
     EXPECT_NEAR(back->shininess, 0.37f, 0.01f);
     EXPECT_NEAR(back->transparencyFalloff, -0.25f, 0.01f);
-    EXPECT_EQ(back->wireFrame, 1);
-    EXPECT_EQ(back->shading, 3u);
+    EXPECT_EQ(back->wireFrame, 0);  // written as its flag chunk, read back as shading 0
+    EXPECT_EQ(back->shading, 0u);
     EXPECT_EQ(back->twoSided, 1);
     EXPECT_STREQ(back->texture1.fileName, "bark.png");
     EXPECT_EQ(back->texture1.tiling, 2u);
@@ -398,6 +398,38 @@ TEST_F(Objects, Materials) {
     ReleaseMaterial3ds(&back);
     ReleaseMaterial3ds(&m);
     ReleaseDatabase3ds(&fresh);
+  }
+}
+
+// The wire-frame flag chunk turns the stored shading into 0 and is not read back as the flag.
+TEST_F(Objects, WireFrameMaterialsReadAsShadingZero) {
+  const struct {
+    const char* what;
+    std::vector<Bytes> children;
+    uint32_t shading;
+  } cases[] = {
+      {"shading 3 and the wire-frame chunk", {Chunk(0xA100, B().w(3)), Chunk(0xA085, {})}, 0},
+      {"shading 2 alone", {Chunk(0xA100, B().w(2))}, 2},
+      {"the wire-frame chunk alone", {Chunk(0xA085, {})}, 0},
+      {"neither: the default", {}, 3},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes entry = Chunk(0xA000, B().s("wire"));
+    for (const Bytes& child : c.children) entry.insert(entry.end(), child.begin(), child.end());
+    const std::string path = tmp / ("wire" + std::to_string(n++) + ".3ds");
+    WriteBytes(path, MeshFile({Chunk(0xAFFF, entry)}));
+    Database3ds* read = Read(path);
+    ASSERT_NE(read, nullptr);
+    Material3ds* m = nullptr;
+    GetMaterialByName3ds(read, "wire", &m);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shading, c.shading);
+    EXPECT_EQ(m->wireFrame, 0);
+    EXPECT_FALSE(ftkErrorPending());
+    ReleaseMaterial3ds(&m);
+    ReleaseDatabase3ds(&read);
   }
 }
 
