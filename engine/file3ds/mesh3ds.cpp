@@ -293,12 +293,19 @@ Mesh3ds* GetMesh(Chunk3ds* object, Mesh3ds** out) {
             group.faceIndices = static_cast<uint16_t*>(TakeElements(gd));
           } else if (g->id == 0x4150 && !smoothing) {
             smoothing = true;
-            // One entry per face: a count that differs from the faces is refused.
-            if (gd->count != m->faceCount) {
+            // One entry per face: a list too short for the faces is refused; entries past
+            // the last face belong to no face and are left out.
+            if (gd->count < m->faceCount) {
               ftkErrorPush(ERR_INVALID_DATA);
               continue;
             }
-            m->smoothingGroups = static_cast<uint32_t*>(TakeElements(gd));
+            if (m->faceCount == 0) continue;
+            uint32_t* groups = static_cast<uint32_t*>(TakeElements(gd));
+            if (gd->count > m->faceCount) {
+              if (void* fitted = std::realloc(groups, m->faceCount * sizeof(uint32_t)))
+                groups = static_cast<uint32_t*>(fitted);
+            }
+            m->smoothingGroups = groups;
             m->allocated[Slot(kMeshSmoothing3ds)] = m->faceCount;
           } else if (g->id == 0x4190 && !boxMap) {
             boxMap = true;

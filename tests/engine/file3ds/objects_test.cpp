@@ -212,6 +212,57 @@ TEST_F(Objects, MeshStorage) {
   ReleaseMesh3ds(&m);
 }
 
+// A smoothing list gives one entry to each face: a longer one is read as far as the faces go
+// and the rest of the mesh is read on; a shorter one is refused.
+TEST_F(Objects, SmoothingListsLongerThanTheFacesAreCutToThem) {
+  const struct {
+    std::vector<uint32_t> list;
+    bool refused;
+  } cases[] = {{{0x11, 0x22}, false}, {{0x11, 0x22, 0x33, 0x44}, false}, {{0x11}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list.size());
+    B groups;
+    for (uint32_t g : c.list) groups.d(g);
+    const Bytes faces = B().w(2).w(0).w(1).w(2).w(0).w(0).w(2).w(3).w(0);
+    const Bytes boxMap = B().s("a").s("b").s("c").s("d").s("e").s("f");
+    const std::string path = tmp / ("smooth" + std::to_string(c.list.size()) + ".3ds");
+    WriteBytes(path,
+               MeshFile({Chunk(0x4000, B().s("m"),
+                               {Chunk(0x4100, {},
+                                      {Chunk(0x4120, faces, {Chunk(0x4150, groups), Chunk(0x4190, boxMap)}),
+                                       Chunk(0x4165, B().u8(5))})})}));
+    Database3ds* read = Read(path);
+    ASSERT_NE(read, nullptr);
+    Mesh3ds* m = nullptr;
+    GetMeshByIndex3ds(read, 0, &m);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->faceCount, 2);
+    if (c.refused) {
+      EXPECT_EQ(Codes(), std::vector<int32_t>{ERR_INVALID_DATA});
+      EXPECT_EQ(m->smoothingGroups, nullptr);
+    } else {
+      EXPECT_TRUE(Codes().empty());
+      ASSERT_NE(m->smoothingGroups, nullptr);
+      EXPECT_EQ(m->smoothingGroups[0], 0x11u);
+      EXPECT_EQ(m->smoothingGroups[1], 0x22u);
+      EXPECT_EQ(m->hasBoxMap, 1);
+      EXPECT_STREQ(m->boxMapMaterials[5], "f");
+      EXPECT_EQ(m->colourIndex, 5);
+      // Written back, the list holds the faces' entries only.
+      Database3ds* fresh = NewDb();
+      PutMesh3ds(fresh, m);
+      Chunk3ds* list = nullptr;
+      SearchChunk3ds(fresh->topChunk, 0x4150, &list);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->data->count, 2u);
+      ReleaseDatabase3ds(&fresh);
+    }
+    ftkErrorClear();
+    ReleaseMesh3ds(&m);
+    ReleaseDatabase3ds(&read);
+  }
+}
+
 TEST_F(Objects, Lights) {
   Database3ds* fresh = NewDb();
   Light3ds* spot = nullptr;
