@@ -23,15 +23,17 @@ bool IsSpot(Chunk3ds* object) {
   return light && Find(light, 0x4610);
 }
 
-// Places a named object for a put; hands out the kept extra data.
-Chunk3ds* PlaceObject(Database3ds* db, const char* name, uint32_t maxName, Chunk3ds** extra) {
+// Places a named object for a put; hands out the kept extra data. A light takes the place of
+// an object of its name; a camera empties it where it stands and comes after the others.
+Chunk3ds* PlaceObject(Database3ds* db, const char* name, uint32_t maxName, Chunk3ds** extra,
+                      bool inPlace) {
   *extra = nullptr;
   if (CheckStringLength3ds(name, maxName) == 0 && ftkStop3ds()) return nullptr;
   Chunk3ds* mdata = MeshSection(db);
   if (!mdata) return nullptr;
   Chunk3ds* existing = nullptr;
   FindObjectByName3ds(db, name, &existing);
-  Chunk3ds* object = ReplaceOrAdd(mdata, existing, 0x4000, extra);
+  Chunk3ds* object = ReplaceOrAdd(mdata, existing, 0x4000, extra, inPlace);
   if (!object) return nullptr;
   if (NewChunkData3ds(object)) object->data->v[0].s = StrDup3ds(name);
   MarkObjectListDirty3ds(db);
@@ -211,7 +213,7 @@ void PutLight3ds(Database3ds* db, const Light3ds* l) {
   if (!l) return ftkErrorPush(ERR_INVALID_ARG);
   if (!CheckDb(db, false)) return;
   Chunk3ds* extra = nullptr;
-  Chunk3ds* object = PlaceObject(db, l->name, 10, &extra);
+  Chunk3ds* object = PlaceObject(db, l->name, 10, &extra, true);
   if (!object) return;
   const float pos[3] = {l->position.x, l->position.y, l->position.z};
   Chunk3ds* light = AddFloats(object, 0x4600, pos, 3);
@@ -352,7 +354,7 @@ void PutCamera3ds(Database3ds* db, const Camera3ds* cam) {
   if (db->topChunk->id != 0x4D4D) return ftkErrorPush(ERR_WRONG_DATABASE);
   if (cam->fov == 0.0f) return ftkErrorPush(ERR_INVALID_DATA);
   Chunk3ds* extra = nullptr;
-  Chunk3ds* object = PlaceObject(db, cam->name, 10, &extra);
+  Chunk3ds* object = PlaceObject(db, cam->name, 10, &extra, false);
   if (!object) return;
   const float values[8] = {cam->position.x, cam->position.y, cam->position.z, cam->target.x,
                            cam->target.y,   cam->target.z,   cam->roll,       2400.0f / cam->fov};

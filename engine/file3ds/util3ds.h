@@ -105,10 +105,12 @@ inline const char* Str(ChunkData3ds* d, int i = 0) {
 }
 
 // Prepares the place of a named object (0x4000) or material (0xAFFF) for a put: an existing
-// entry keeps its place (emptied and given the id again) and hands out a copy of its first
-// extra-data chunk; otherwise a new entry is inserted in the section.
+// entry hands out a copy of its first extra-data chunk and is emptied; it then keeps its place
+// (given the id again), or, with `inPlace` false, stays behind as an id-0 chunk (never written)
+// while the new entry is inserted in the section after the others of its kind. Without an
+// existing entry a new one is inserted.
 inline Chunk3ds* ReplaceOrAdd(Chunk3ds* section, Chunk3ds* existing, uint32_t id,
-                              Chunk3ds** keptExtra) {
+                              Chunk3ds** keptExtra, bool inPlace = true) {
   *keptExtra = nullptr;
   if (existing) {
     if (Chunk3ds* extra = Find(existing, 0x8000)) {
@@ -118,8 +120,10 @@ inline Chunk3ds* ReplaceOrAdd(Chunk3ds* section, Chunk3ds* existing, uint32_t id
       extra->next = next;
     }
     ClearChunk3ds(existing);
-    existing->id = id;
-    return existing;
+    if (inPlace) {
+      existing->id = id;
+      return existing;
+    }
   }
   Chunk3ds* c = nullptr;
   NewChunkWithId3ds(&c, id);

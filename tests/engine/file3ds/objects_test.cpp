@@ -370,6 +370,71 @@ TEST_F(Objects, Cameras) {
   ReleaseCamera3ds(&cam);
 }
 
+// A camera put over an object of its name empties the old object where it stands (an id-0
+// chunk that is never written) and comes after the other objects; the lists follow that order.
+TEST_F(Objects, ACameraOverAnObjectOfItsNameComesAfterTheOthers) {
+  // The mesh section's children after the version chunk: "name" per object, "-" when emptied.
+  const auto section = [](Database3ds* d) {
+    Chunk3ds* mdata = nullptr;
+    SearchChunk3ds(d->topChunk, 0x3D3D, &mdata);
+    std::vector<std::string> out;
+    for (Chunk3ds* c = mdata ? mdata->children : nullptr; c; c = c->next) {
+      if (c->id == 0x4000) out.push_back(LoadChunkData3ds(c)->v[0].s);
+      else if (c->id == 0) out.push_back("-");
+    }
+    return out;
+  };
+  const auto names = [](StrList3ds*& list) {
+    std::vector<std::string> out;
+    for (uint32_t i = 0; list && i < list->count; ++i) out.push_back(list->names[i]);
+    DeleteStrList3ds(&list);
+    return out;
+  };
+  const auto mesh = [](const char* name) {
+    return Chunk(0x4000, B().s(name), {Chunk(0x4100, {}, {Chunk(0x4165, B().u8(1))})});
+  };
+  WriteBytes(tmp / "three.3ds", MeshFile({mesh("first"), mesh("view"), mesh("last")}));
+  const struct {
+    const char* camera;
+    std::vector<std::string> inTree, meshes;
+  } cases[] = {
+      {"view", {"first", "-", "last", "view"}, {"first", "last"}},
+      {"first", {"-", "view", "last", "first"}, {"view", "last"}},
+      {"last", {"first", "view", "-", "last"}, {"first", "view"}},
+      {"new", {"first", "view", "last", "new"}, {"first", "view", "last"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.camera);
+    ReleaseDatabase3ds(&db);
+    db = Read(tmp / "three.3ds");
+    ASSERT_NE(db, nullptr);
+    Camera3ds* cam = nullptr;
+    InitCamera3ds(&cam);
+    std::strcpy(cam->name, c.camera);
+    cam->nearRange = 2.0f;
+    PutCamera3ds(db, cam);
+    ReleaseCamera3ds(&cam);
+    ASSERT_FALSE(ftkErrorPending()) << testing::PrintToString(Codes());
+    EXPECT_EQ(section(db), c.inTree);
+    StrList3ds* list = nullptr;
+    GetMeshNameList3ds(db, &list);
+    EXPECT_EQ(names(list), c.meshes);
+    GetCameraNameList3ds(db, &list);
+    EXPECT_EQ(names(list), std::vector<std::string>{c.camera});
+    GetCameraByIndex3ds(db, 0, &cam);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_STREQ(cam->name, c.camera);
+    EXPECT_EQ(cam->nearRange, 2.0f);
+    ReleaseCamera3ds(&cam);
+
+    // The written file holds the objects in that order, without the emptied one.
+    std::vector<std::string> written = c.meshes;
+    written.push_back(c.camera);
+    Reload(db);
+    EXPECT_EQ(section(db), written);
+  }
+}
+
 TEST_F(Objects, Materials) {
   for (uint32_t kind : {kMeshFile3ds, kMaterialFile3ds}) {
     SCOPED_TRACE(kind);
