@@ -111,7 +111,7 @@ TEST_F(FilenameTest, PartsAndRebuilding) {
   EXPECT_EQ(vek::MakePath("C", "a.zip", "f", "n", "e"), "C:\\a.zip\\f\\n.e");
   EXPECT_EQ(vek::MakePath(vek::kRootDrive, "", "home", "n", ""), "\\home\\n");
   EXPECT_EQ(vek::MakePath("", "", "", "", ""), "");
-  EXPECT_EQ(vek::NativePath("\\home\\Tester\\a.txt"), "/home/Tester/a.txt");
+  EXPECT_EQ(vek::NativePath("\\no-such-root\\Tester\\a.txt"), "/no-such-root/Tester/a.txt");
 }
 
 TEST_F(FilenameTest, CombinePath) {
