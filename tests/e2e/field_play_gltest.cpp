@@ -537,10 +537,9 @@ TEST_F(FieldPlay, AShipCrossingTheSeaTrailsADrift) {
   iGardenServices* s = GardenServices();
   ASSERT_TRUE(FramesUntil(3000, [&] { return s->GetShipCount() > 0; }));
   const vek::f32 startX = cShips::CourseX(s->GetShip(0).progress) + cShips::kDriftX;
-  Frames(150);
-  ASSERT_GT(s->GetShipCount(), 0u);
+  // Out from behind the windows at the top, into the open sky before the lighthouse.
+  ASSERT_TRUE(FramesUntil(3000, [&] { return s->GetShipCount() > 0 && cShips::CourseX(s->GetShip(0).progress) >= 470.0f; }));
   const vek::f32 shipX = cShips::CourseX(s->GetShip(0).progress) + cShips::kDriftX;
-  EXPECT_GT(shipX, startX + 30.0f) << "the ship sails on";
   const cParticlePool& drift = s->GetParticles()->GetPool(0);
   int live = 0, behind = 0;
   for (const cParticle& p : drift.GetParticles()) {
