@@ -253,7 +253,8 @@ bool cTexture::Upload() {
 }
 
 void cTexture::OnDeleteContext() {
-  if (m_Page) return;
+  // A page part's pixels are the page's; a picture not read yet has nothing to give back.
+  if (m_Page || m_Source) return;
   if (!m_pContext) {
     LogWarning(kSender, "OnDeleteContext '%s'. Device texture not found.\n", name);
     return;

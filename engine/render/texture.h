@@ -71,7 +71,8 @@ class cTexture {
   // Moves the pixels to the device; false when a device texture exists already. The image is
   // kept until an upload succeeds.
   bool OnCreateContext();
-  // Reads the pixels back into an image and releases the device texture.
+  // Reads the pixels back into an image and releases the device texture; a picture still to be
+  // read on use has none yet and stays waiting.
   void OnDeleteContext();
   // Drops the pixels wherever they are (device texture and image), for a texture that goes.
   void ReleaseContext();

@@ -14,6 +14,8 @@ cShip& cShips::Add(int people, cHints* hints) {
   ship.people = people;
   ship.speed = people > 0 ? kPeopleSpeed : kSceneSpeed;
   ship.emitter = RulesWorld()->AddShipEmitter();
+  // The drift starts where the ship does, not where a new emitter sits until the first step.
+  if (ship.emitter) RulesWorld()->MoveEmitter(ship.emitter, CourseX(0.0f) + kDriftX, kCourseY + kDriftY);
   m_Ships.push_back(ship);
   if (hints && hints->ShowTraining(2, 0)) m_Ships.front().speed *= 2.0f;
   return m_Ships.back();
@@ -26,7 +28,7 @@ void cShips::Step(cShip& ship) {
   ship.progress += ship.speed * cGameRules::kStep;
   if (ship.people > 0 && before < 0.25f && ship.progress >= 0.25f) world->PlaySound(kSoundHorn);
   if (ship.progress > 1.0f && ship.people > 0) world->AddPeople(ship.people);
-  if (ship.emitter) world->MoveEmitter(ship.emitter, CourseX(ship.progress) + 13.7f, kCourseY + 23.5f);
+  if (ship.emitter) world->MoveEmitter(ship.emitter, CourseX(ship.progress) + kDriftX, kCourseY + kDriftY);
 }
 
 void cShips::Update() {

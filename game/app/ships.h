@@ -35,6 +35,8 @@ class cShips {
   // The course point of a progress.
   static vek::f32 CourseX(vek::f32 progress) { return 150.0f + 630.0f * progress; }
   static constexpr vek::f32 kCourseY = 701.0f;
+  // Where the trailing particles rise, from the course point.
+  static constexpr vek::f32 kDriftX = 13.7f, kDriftY = 23.5f;
 
   // Opens the water pump once: the pump state becomes 1, with particles at the can and the
   // pump and the sound of a new sort.

@@ -69,8 +69,22 @@ bool cIsland::LoadPaths(const vek::filename& file) {
 
 void cIsland::SetPaths(cIslandPaths paths) {
   m_Paths = std::move(paths);
+  m_ShipPath.Clear();
+  for (size_t i = 0; i < m_Paths.shipKeys.size(); ++i) m_ShipPath.AddKey(m_Paths.shipKeys[i], static_cast<f32>(i));
+  m_ShipPath.Reparametrize(1.0f);
   m_Dots = MarkerDots(m_Paths.markers);
   FillWalkerGround(m_Walkers, m_Paths);
+}
+
+bool cIsland::ShipAt(f32 progress, vec2& point, vec2& heading) const {
+  point = heading = {};
+  if (m_ShipPath.GetKeyCount() == 0) return false;
+  const f32 t = std::clamp(progress, 0.0f, 1.0f);
+  point = m_ShipPath.GetPosition(t);
+  const vec2 d = m_ShipPath.GetDerivative(t);
+  const f32 length = d.Length();
+  if (length > vek::kEpsilon) heading = d * (1.0f / length);
+  return true;
 }
 
 void cIsland::SetMapSize(const vec2& size) {
@@ -118,13 +132,21 @@ std::unique_ptr<cHouse> cIsland::MakeBuilding(const vek::string& name) {
 void cIsland::LoadBuildings(const std::vector<cIslandBuildingRecord>& records) {
   for (const cIslandBuildingRecord& r : records) {
     std::unique_ptr<cHouse> house = MakeBuilding(r.name);
-    // A factory record must name a factory of the catalogue. A building without its template
-    // would have no picture, price or wares: it is left off the island.
-    if (house && r.kind == kIslandKindFactory && house->GetType() != 4) house.reset();
+    // A factory record must name a factory of the catalogue.
+    const bool factory = r.kind == kIslandKindFactory;
+    if (house && factory && house->GetType() != 4) house.reset();
     if (!house) {
-      if (r.kind == kIslandKindFactory) vek::LogWarning("cHouse", "LoadGlobal: factory '%s' not found\n", r.name);
-      else vek::LogWarning("cIsland", "LoadGlobal: house '%s' not found\n", r.name);
-      continue;
+      // Kept all the same, without what its template gives (picture, price, value, wares): it
+      // keeps its place, its number and its stages, and a player's file that names it still
+      // finds it.
+      if (factory) {
+        vek::LogWarning("cHouse", "LoadGlobal: factory '%s' not found\n", r.name);
+        house = std::make_unique<cFactory>(r.name, "", this);
+      } else {
+        vek::LogWarning("cIsland", "LoadGlobal: house '%s' not found\n", r.name);
+        house = std::make_unique<cHouse>(r.name, "", this);
+      }
+      house->SetFrames(7);
     }
     house->SetNumber(static_cast<i32>(r.number));
     house->SetPosition(r.position.x, r.position.y);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/curve.h"
 #include "engine/core/tween.h"
 #include "engine/core/types.h"
 #include "engine/core/vec.h"
@@ -42,6 +43,11 @@ class cIsland : public vek::cWidget, public iBuildingOwner {
   void SetPaths(cIslandPaths paths);
   const cIslandPaths& GetPaths() const { return m_Paths; }
   const std::vector<vek::vec2>& GetDots() const { return m_Dots; }
+  // A ship's place on its path at a progress (0 at the first key, 1 at the last) and its unit
+  // heading there (zero where the path stands still); false when the island has no ship path.
+  // The path is a Catmull-Rom curve through the ship keys, one key every equal step of
+  // progress, so a ship goes slower where the keys lie closer together (towards the pier).
+  bool ShipAt(vek::f32 progress, vek::vec2& point, vek::vec2& heading) const;
   // The map's size in units (the island picture's); 1024 x 2048 until a picture says more.
   void SetMapSize(const vek::vec2& size);
   const vek::vec2& GetMapSize() const { return m_MapSize; }
@@ -194,6 +200,8 @@ class cIsland : public vek::cWidget, public iBuildingOwner {
   void StepWaters();
 
   cIslandPaths m_Paths;
+  // The curve searches from the segment it found last.
+  mutable vek::curve_CatmullRomSpline<vek::vec2> m_ShipPath;
   vek::cQuadBatch* m_pBatch = nullptr;
   // Units of a plant sort inside its factory chain: in the factories' stock and in flight.
   vek::i32 CountChainUnits(const vek::string& input) const;

@@ -26,7 +26,6 @@ using vek::vec2;
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr f32 kPi = 3.14159265f;
 
 vec2 TextureSize(u32 texture) {
@@ -55,27 +54,6 @@ void DrawCentred(vek::cQuadBatch* batch, const cSprite& s, const vec2& c, u32 co
 }
 
 u32 WhiteAlpha(f32 a) { return static_cast<u32>(std::clamp(a, 0.0f, 1.0f) * 255.0f) << 24 | 0x00FFFFFFu; }
-
-// A point along the ship path's polyline at t in 0..1, and the direction there.
-void PathAt(const std::vector<vec2>& keys, f32 t, vec2& point, vec2& dir) {
-  point = keys.front();
-  dir = {};
-  if (keys.size() < 2) return;
-  f32 total = 0.0f;
-  for (size_t i = 1; i < keys.size(); ++i) total += (keys[i] - keys[i - 1]).Length();
-  f32 at = std::clamp(t, 0.0f, 1.0f) * total;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const vec2 d = keys[i] - keys[i - 1];
-    const f32 len = d.Length();
-    if (at <= len || i + 1 == keys.size()) {
-      const f32 u = len > kEpsilon ? std::min(at / len, 1.0f) : 0.0f;
-      point = keys[i - 1] + d * u;
-      dir = len > kEpsilon ? d * (1.0f / len) : vec2{};
-      return;
-    }
-    at -= len;
-  }
-}
 
 // The island's two halves over the ocean, cell by cell (cells of the pictures' coverage, see
 // vek::cCoverage): the ocean is left out under solid cells, solid cells are drawn without
@@ -328,10 +306,9 @@ void cIsland::DrawMap() {
   for (const auto& b : m_Buildings) b->Draw();
 
   // Ships along their path, turned to their heading.
-  if (m_Paths.shipKeys.size() >= 1 && m_Ship.texture && m_Ship.frames) {
-    for (u32 k = 0, n = s->GetShipCount(); k < n; ++k) {
-      vec2 p, d;
-      PathAt(m_Paths.shipKeys, s->GetShip(k).progress, p, d);
+  if (m_Ship.texture && m_Ship.frames) {
+    vec2 p, d;
+    for (u32 k = 0, n = s->GetShipCount(); k < n && ShipAt(s->GetShip(k).progress, p, d); ++k) {
       vek::DrawRotatedQuad(batch, m_Ship.texture,
                            {p.x - m_Ship.width * 0.5f, p.y - m_Ship.height * 0.5f, m_Ship.width, m_Ship.height},
                            m_Ship.frames[0], 0xFFFFFFFFu, std::atan2(d.y, d.x) + kPi * 0.5f);

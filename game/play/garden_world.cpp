@@ -152,6 +152,29 @@ void cGardenWorld::BurstAt(const vek::string& object, int count) {
   m_pParticles->AddBurst({r[0] + r[2] * 0.5f, r[1] + r[3] * 0.5f, 0.0f}, static_cast<vek::u32>(count), 15.0f);
 }
 
+// ---- ships' drift
+
+namespace {
+// The pool of the level's ambient emitters.
+constexpr vek::u32 kDriftPool = 0;
+}  // namespace
+
+void* cGardenWorld::AddShipEmitter() { return m_pParticles ? m_pParticles->AddLevelEmitter() : nullptr; }
+
+cParticleEmitter* cGardenWorld::ShipEmitter(void* handle) const {
+  auto* emitter = static_cast<cParticleEmitter*>(handle);
+  if (!m_pParticles || !emitter || !m_pParticles->GetPool(kDriftPool).HasEmitter(emitter)) return nullptr;
+  return emitter;
+}
+
+void cGardenWorld::MoveEmitter(void* handle, vek::f32 x, vek::f32 y) {
+  if (cParticleEmitter* emitter = ShipEmitter(handle)) emitter->position = {x, y, 0.0f};
+}
+
+void cGardenWorld::FinishEmitter(void* handle) {
+  if (cParticleEmitter* emitter = ShipEmitter(handle)) emitter->Stop();
+}
+
 void cGardenWorld::UpdateToolbars() {
   if (m_pLevel) m_pLevel->UpdateToolbars();
 }

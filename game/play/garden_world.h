@@ -10,6 +10,7 @@
 
 class cLevel;
 class cParticles;
+class cParticleEmitter;
 class cFlyerList;
 struct cBalance;
 
@@ -48,6 +49,12 @@ class cGardenWorld : public cGardenLink {
   void StepWaterPump() override;
   // A burst of particles at the centre of the field's object ("can", "pump").
   void BurstAt(const vek::string& object, int count) override;
+  // A ship's drift: an ambient emitter of the level's pool, moved along with the ship and
+  // stopped when the ship is gone. An emitter that its pool no longer holds (the level or the
+  // island emptied the pool meanwhile) is left alone.
+  void* AddShipEmitter() override;
+  void MoveEmitter(void* emitter, vek::f32 x, vek::f32 y) override;
+  void FinishEmitter(void* emitter) override;
   // The field shows its hidden holes (see cLevel::ShowHiddenHoles).
   void ShowHiddenHoles() override;
   void AddLayoutHoles() override;
@@ -75,6 +82,8 @@ class cGardenWorld : public cGardenLink {
   vek::string GetWareName(vek::i32 id) override;
 
  private:
+  cParticleEmitter* ShipEmitter(void* handle) const;
+
   cLevel* m_pLevel;
   std::unique_ptr<cParticles> m_pParticles;
   std::unique_ptr<cFlyerList> m_pFlyers;

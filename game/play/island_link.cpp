@@ -46,21 +46,6 @@ i32 WareId(const vek::string& name) {
   return id == static_cast<i32>(kNoWare) ? -1 : id;
 }
 
-// A point along the polyline at t in 0..1 of its length.
-vec2 PointAlong(const std::vector<vec2>& keys, f32 t) {
-  if (keys.empty()) return {};
-  f32 total = 0.0f;
-  for (size_t i = 1; i < keys.size(); ++i) total += (keys[i] - keys[i - 1]).Length();
-  f32 at = std::clamp(t, 0.0f, 1.0f) * total;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const vec2 d = keys[i] - keys[i - 1];
-    const f32 len = d.Length();
-    if (at <= len && len > 0.0f) return keys[i - 1] + d * (at / len);
-    at -= len;
-  }
-  return keys.back();
-}
-
 template <class T>
 T* FindWidgetOf(const char* name) {
   if (!vek::g_pGame) return nullptr;
@@ -225,9 +210,9 @@ bool cIslandLink::FindTarget(const vek::string& name, f32* rect) {
     point = markers[static_cast<size_t>(p->levelProgress)] - scroll;
   } else if (name == "ship") {
     iGardenServices* s = GardenServices();
-    const auto& keys = m_Island.GetPaths().shipKeys;
-    if (s->GetShipCount() == 0 || keys.empty()) return false;
-    point = PointAlong(keys, s->GetShip(0).progress) - scroll + vec2{20.0f, -5.0f};
+    vec2 heading;
+    if (s->GetShipCount() == 0 || !m_Island.ShipAt(s->GetShip(0).progress, point, heading)) return false;
+    point = point - scroll + vec2{20.0f, -5.0f};
   } else {
     return false;
   }

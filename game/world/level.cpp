@@ -61,11 +61,41 @@ void cLevelGrid::Clear() {
   extra.clear();
 }
 
-void cLoopSprite::Draw(vek::cQuadBatch* batch) const {
-  if (!sprite.texture || !sprite.frames) return;
-  const vek::i32 f = anim.m_Frame >= 0 && static_cast<vek::u32>(anim.m_Frame) < sprite.frameCount ? anim.m_Frame : 0;
-  vek::DrawQuad(batch, sprite.texture, rect, sprite.frames[f], 0xFFFFFFFFu);
+namespace {
+
+// A frame sequence of the background: each frame fades in over the one before through one
+// frame time and stays at full strength while the next one fades in over it (a step longer,
+// since a new frame comes up to a step late), so the picture never switches hard and never
+// lets what lies behind show through. It is run in until the newest frame stands at full
+// strength, so the first picture shows a whole frame.
+void SetUpSea(cFadeSequence& seq, const cSprite& sprite, const vek::rectf& rect) {
+  const vek::f32 period = sprite.secondsPerFrame > 0.0f ? sprite.secondsPerFrame : kStep;
+  seq.m_Items.clear();
+  seq.m_Texture = sprite.texture;
+  seq.m_pFrames = sprite.frames;
+  seq.m_FrameCount = sprite.texture && sprite.frames ? sprite.frameCount : 0;
+  seq.m_Frame = 0;
+  seq.m_SpawnTimer = 0.0f;
+  seq.m_SpawnPeriod = period;
+  seq.m_Lifetime = 2.0f * period + kStep;
+  seq.m_FadeIn = period;
+  seq.m_FadeOut = 0.0f;
+  seq.m_Rect = rect;
+  for (int i = 0; i < 1000 && seq.m_FrameCount && (seq.m_Items.empty() || seq.AlphaOf(seq.m_Items.back().life) < 1.0f);
+       ++i)
+    seq.Update(kStep);
 }
+
+// The sea steps in slices no longer than a fixed step, as a running game's frames are, so a
+// long frame (a level being read, the window held) leaves a frame at full strength in place.
+// Two frame times renew the whole picture: a longer frame steps no more than that.
+void StepSea(cFadeSequence& seq, vek::f32 dt) {
+  dt = std::min(dt, seq.m_Lifetime + kStep);
+  for (; dt > kStep; dt -= kStep) seq.Update(kStep);
+  seq.Update(dt);
+}
+
+}  // namespace
 
 // ---- construction
 
@@ -106,19 +136,10 @@ void cLevel::LoadSprites() {
     m_ShipMirrored.frames = &m_ShipFrameMirrored;
     m_ShipMirrored.frameCount = 1;
   }
-  auto loop = [](cLoopSprite& s, const char* area, vek::f32 x, vek::f32 y) {
-    s.sprite = FindSprite("back", area);
-    s.anim = {};
-    if (s.sprite.texture) {
-      s.anim.m_Count = static_cast<vek::i32>(s.sprite.frameCount);
-      s.anim.m_FrameTime = s.sprite.secondsPerFrame > 0.0f ? s.sprite.secondsPerFrame : kStep;
-      s.anim.SetMode(vek::cFrameAnimation::e_LoopForward, true);
-    }
-    s.rect = {x, y, s.sprite.width, s.sprite.height};
-  };
-  loop(m_Ocean, "ocean", 0.0f, 768.0f - m_Sky.height - 32.0f);
-  loop(m_Wave, "wave", 520.0f, 688.0f);
-  loop(m_Light, "light", 560.0f, 688.0f);
+  const cSprite ocean = FindSprite("back", "ocean"), wave = FindSprite("back", "wave"), light = FindSprite("back", "light");
+  SetUpSea(m_Ocean, ocean, {0.0f, 768.0f - m_Sky.height - 32.0f, ocean.width, ocean.height});
+  SetUpSea(m_Wave, wave, {520.0f, 688.0f, wave.width, wave.height});
+  SetUpSea(m_Light, light, {560.0f, 688.0f, light.width, light.height});
   m_Highlight = FindSprite("images00", "highlight");
   m_Cloud = FindSprite("icons00", "cloud");
   m_Ring = FindSprite("icons00", "circle_need");
@@ -301,9 +322,7 @@ void cLevel::Update(vek::f32 dt) {
     for (vek::u32 pool : {0u, 1u, 3u}) parts->GetPool(pool).Update(dt);
   m_SkyOffset += dt / 100.0f;
   if (m_SkyOffset > 100.0f) m_SkyOffset = 0.0f;
-  m_Ocean.Update(dt);
-  m_Wave.Update(dt);
-  m_Light.Update(dt);
+  for (cFadeSequence* sea : {&m_Ocean, &m_Wave, &m_Light}) StepSea(*sea, dt);
   if (s->GetPlayMode() == 0) {
     UpdateTransfers(dt);  // the texts, the objects' moves and the wares in flight
     s->UpdateIslandTexts(dt);
@@ -363,15 +382,16 @@ void cLevel::Render() {
     uv.x += m_SkyOffset;
     vek::DrawQuad(batch, m_Sky.texture, {0.0f, 768.0f - m_Sky.height, m_Sky.width, m_Sky.height}, uv, 0xFFFFFFFFu);
   }
-  m_Ocean.Draw(batch);
+  for (cFadeSequence* sea : {&m_Ocean, &m_Wave, &m_Light}) sea->m_pBatch = batch;
+  m_Ocean.Draw();
   for (vek::u32 k = 0, n = s->GetShipCount(); k < n; ++k) {
     const cShipView ship = s->GetShip(k);
     const cSprite& sp = ship.direction >= 0 ? m_ShipMirrored : m_Ship;
     DrawSprite(sp, {150.0f + 630.0f * ship.progress - sp.width * 0.5f, 701.0f, sp.width, sp.height});
   }
   DrawSprite(m_Lighthouse, {560.0f, 688.0f, m_Lighthouse.width, m_Lighthouse.height});
-  m_Wave.Draw(batch);
-  m_Light.Draw(batch);
+  m_Wave.Draw();
+  m_Light.Draw();
   DrawParticles(parts, 0, batch);
   DrawSprite(m_Top, {0.0f, 768.0f - m_Top.height, m_Top.width, m_Top.height});
 

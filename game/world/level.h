@@ -76,15 +76,6 @@ struct cWareTransfer {
 
 struct cMissionTask;
 
-// A looping sprite of the background.
-struct cLoopSprite {
-  cSprite sprite;
-  vek::cFrameAnimation anim;
-  vek::rectf rect;
-  void Update(vek::f32 dt) { anim.Update(dt); }
-  void Draw(vek::cQuadBatch* batch) const;
-};
-
 class cLevel : public vek::cWidget {
  public:
   static constexpr vek::f32 kFieldX = 130.0f, kFieldY = 130.0f, kFieldW = 740.0f, kFieldH = 540.0f;
@@ -178,6 +169,8 @@ class cLevel : public vek::cWidget {
   // The ring that objects draw over a running timer.
   void DrawProgressRing(vek::f32 progress, vek::f32 radius, const vek::vec2& centre);
   vek::f32 GetSkyOffset() const { return m_SkyOffset; }
+  // The sea's frame sequences: 0 the ocean, 1 the surf, 2 the lighthouse's lamp.
+  const cFadeSequence& GetSea(int k) const { return k == 0 ? m_Ocean : k == 1 ? m_Wave : m_Light; }
 
   // ---- economy: seeds, purchases, the shop's tool bars, wares in flight, need flags
   // Queues the seed for the gardener; false while a training hint animates or without a gardener.
@@ -239,5 +232,7 @@ class cLevel : public vek::cWidget {
   cSprite m_Base, m_Sky, m_Top, m_Lighthouse, m_Ship, m_ShipMirrored, m_Highlight, m_Cloud, m_Ring;
   vek::rectf m_ShipFrameMirrored;
   vek::f32 m_SkyOffset = 0.0f;
-  cLoopSprite m_Ocean, m_Wave, m_Light;
+  // The animated sea: the ocean, the surf and the lighthouse's lamp, each frame fading in
+  // over the one before.
+  cFadeSequence m_Ocean{nullptr}, m_Wave{nullptr}, m_Light{nullptr};
 };

@@ -62,6 +62,12 @@ cParticleEmitter* cParticlePool::AddEmitter(std::unique_ptr<cParticleEmitter> em
   return m_Emitters.back().get();
 }
 
+bool cParticlePool::HasEmitter(const cParticleEmitter* emitter) const {
+  for (const auto& e : m_Emitters)
+    if (e.get() == emitter) return true;
+  return false;
+}
+
 vek::u32 cParticlePool::CountLive() const {
   vek::u32 n = 0;
   for (const cParticle& p : m_Particles)

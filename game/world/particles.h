@@ -68,6 +68,8 @@ class cParticlePool {
   void Clear();
   // Takes ownership.
   cParticleEmitter* AddEmitter(std::unique_ptr<cParticleEmitter> emitter);
+  // Whether the emitter is still one of this pool's (a cleared pool has deleted its own).
+  bool HasEmitter(const cParticleEmitter* emitter) const;
 
   vek::u32 GetCapacity() const { return static_cast<vek::u32>(m_Particles.size()); }
   vek::u32 GetQuadCount() const { return m_QuadCount; }

@@ -30,6 +30,7 @@
 #include "game/app/game_rules.h"
 #include "game/app/player.h"
 #include "game/app/rules_host.h"
+#include "game/app/ships.h"
 #include "game/island/island.h"
 #include "game/island/island_bindings.h"
 #include "game/play/island_link.h"
@@ -45,6 +46,7 @@
 #include "game/world/gardener_base.h"
 #include "game/world/hive.h"
 #include "game/world/level.h"
+#include "game/world/particles.h"
 #include "game/world/plant.h"
 #include "game/world/pump.h"
 #include "game/world/tools.h"
@@ -518,6 +520,40 @@ TEST_F(FieldPlay, ALevelStartedFromAScriptIsPlayedWithTheMouse) {
     at = end;
   }
   EXPECT_EQ(log.find("class='error'"), std::string::npos);
+}
+
+// A ship crossing the sea behind the field while a level is played trails a drift of
+// sparkles: they rise from where it passed, behind it as it sails on.
+TEST_F(FieldPlay, AShipCrossingTheSeaTrailsADrift) {
+  cPlayer* ann = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ChooseNewPlayer("Ann", &ann));
+  vek::GetScript()->DoString("theGame:StartLevel(2)", "@field_play");
+  ASSERT_TRUE(FramesUntil(300, [&] { return game->GetFocusWidgetName() == "garden"; }));
+  if (vek::cCtrl* start = Control("mission_start", "ok"); start && game->GetGUI()->IsWindowShown("mission_start")) {
+    ClickCtrl(start);
+    ASSERT_TRUE(FramesUntil(120, [&] { return !game->GetGUI()->IsWindowShown("mission_start"); }));
+  }
+  // A ship sets out every 50 s of a level; the player watches the sea meanwhile.
+  iGardenServices* s = GardenServices();
+  ASSERT_TRUE(FramesUntil(3000, [&] { return s->GetShipCount() > 0; }));
+  const vek::f32 startX = cShips::CourseX(s->GetShip(0).progress) + cShips::kDriftX;
+  // Out from behind the windows at the top, into the open sky before the lighthouse.
+  ASSERT_TRUE(FramesUntil(3000, [&] { return s->GetShipCount() > 0 && cShips::CourseX(s->GetShip(0).progress) >= 470.0f; }));
+  const vek::f32 shipX = cShips::CourseX(s->GetShip(0).progress) + cShips::kDriftX;
+  const cParticlePool& drift = s->GetParticles()->GetPool(0);
+  int live = 0, behind = 0;
+  for (const cParticle& p : drift.GetParticles()) {
+    if (p.life <= 0.0f) continue;
+    ++live;
+    EXPECT_GE(p.position.x, startX - 20.0f);
+    EXPECT_LE(p.position.x, shipX + 20.0f);
+    EXPECT_GE(p.position.y, cShips::kCourseY + cShips::kDriftY) << "the drift rises";
+    if (p.position.x < shipX - 10.0f) ++behind;
+  }
+  EXPECT_GE(live, 30) << "ten a second, living four seconds and more";
+  EXPECT_GT(behind, live / 2) << "most of it stays behind the ship";
+  EXPECT_GT(drift.GetQuadCount(), 0u) << "and it is drawn";
+  Shot("field_ship_drift");
 }
 
 // The field of a later level, every bed grown full: its holes layout spreads the beds over the

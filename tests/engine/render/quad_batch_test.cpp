@@ -607,8 +607,9 @@ TEST_F(QuadBatchTest, QuadsDrawnTexelForPixelSampleTheNearestTexel) {
   EXPECT_FALSE(rec->Has("SetTextureStageState(0, MagFilter, " + std::to_string(tf::Point) + ")"));
 }
 
-// A texture read on use holds nothing until a batch first draws it, reads its picture once,
-// and one that cannot be read is tried once and draws as the default texture.
+// A texture read on use holds nothing until a batch first draws it (a display switch before
+// then passes it by), reads its picture once, and one that cannot be read is tried once and
+// draws as the default texture.
 TEST_F(QuadBatchTest, APictureReadOnUseIsReadWhenFirstDrawnAndOnlyOnce) {
   int reads = 0, failures = 0;
   new vek::cTexture("later", [&](vek::cImage& image) {
@@ -628,6 +629,13 @@ TEST_F(QuadBatchTest, APictureReadOnUseIsReadWhenFirstDrawnAndOnlyOnce) {
   EXPECT_EQ(t->GetContext(), nullptr);
   EXPECT_EQ(t->GetWidth(), 0u);
   EXPECT_FALSE(rec->Has("CreateTexture(32x16"));
+  EXPECT_EQ(reads, 0);
+  // A display switch before then has nothing of it to give back: no warning, still waiting.
+  Mark();
+  vek::g_pTextureManager->DeleteContexts();
+  vek::g_pTextureManager->CreateContexts();
+  EXPECT_EQ(LogSinceMark().find("'later'"), std::string::npos) << LogSinceMark();
+  EXPECT_TRUE(t->IsWaitingForUse());
   EXPECT_EQ(reads, 0);
 
   for (int pass = 0; pass < 2; ++pass) {

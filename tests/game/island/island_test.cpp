@@ -343,14 +343,66 @@ TEST_F(IslandTest, AddPeoplePlacesByModeAndBuiltBuildings) {
   for (const cWalker& w : island->GetWalkers().GetWalkers()) EXPECT_EQ(w.position, vek::vec2(320.0f, 310.0f));
 }
 
+// The ships' path is a Catmull-Rom curve with one key every equal step of progress: it bends
+// round a corner instead of cutting along the two legs, and a ship covers less water per step
+// where the keys lie closer together (the last ones, before the pier).
+TEST_F(IslandTest, TheShipFollowsACurveThatSlowsItNearThePier) {
+  vek::vec2 p, heading;
+  EXPECT_FALSE(island->ShipAt(0.5f, p, heading)) << "no path, no ship";
+
+  cIslandPaths paths;
+  paths.shipKeys = {{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}};
+  island->SetPaths(paths);
+  const struct {
+    vek::f32 progress;
+    vek::vec2 point;
+  } kCases[] = {{0.0f, {0.0f, 0.0f}}, {0.5f, {100.0f, 0.0f}}, {1.0f, {100.0f, 100.0f}},
+                {0.25f, {56.25f, -6.25f}},  // off the straight leg: the curve swings out
+                {-0.5f, {0.0f, 0.0f}},      {1.5f, {100.0f, 100.0f}}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(island->ShipAt(c.progress, p, heading));
+    EXPECT_NEAR(p.x, c.point.x, 1e-3f) << c.progress;
+    EXPECT_NEAR(p.y, c.point.y, 1e-3f) << c.progress;
+    EXPECT_NEAR(heading.Length(), 1.0f, 1e-5f) << c.progress;
+  }
+
+  paths.shipKeys = {{0.0f, 50.0f}, {400.0f, 50.0f}, {800.0f, 50.0f}, {840.0f, 50.0f}, {860.0f, 50.0f}};
+  island->SetPaths(paths);
+  auto covered = [&](vek::f32 from, vek::f32 to) {
+    vek::vec2 a, b;
+    island->ShipAt(from, a, heading);
+    island->ShipAt(to, b, heading);
+    return (b - a).Length();
+  };
+  EXPECT_GT(covered(0.1f, 0.15f), 4.0f * covered(0.9f, 0.95f));
+  island->ShipAt(0.95f, p, heading);
+  EXPECT_NEAR(heading.x, 1.0f, 1e-5f);
+
+  paths.shipKeys = {{7.0f, 9.0f}};
+  island->SetPaths(paths);
+  ASSERT_TRUE(island->ShipAt(0.3f, p, heading));
+  EXPECT_EQ(p, vek::vec2(7.0f, 9.0f));
+  EXPECT_EQ(heading, vek::vec2(0.0f, 0.0f)) << "a single key gives no heading";
+}
+
 TEST_F(IslandTest, LookUpsAndFactoryStockRoundTrip) {
   EXPECT_EQ(island->GetMaxHouseValue(), -1);
   island->LoadBuildings({{"house00", 0, kIslandKindHouse, {300.0f, 300.0f}},
                          {"factory00", 4, kIslandKindFactory, {600.0f, 400.0f}},
                          {"no_such_building", 5, kIslandKindHouse, {0.0f, 0.0f}},
-                         {"house01", 6, kIslandKindFactory, {0.0f, 0.0f}}});  // not a factory
-  EXPECT_EQ(island->GetBuildings().size(), 2u);
-  EXPECT_EQ(island->GetMaxHouseValue(), 4);
+                         {"house01", 6, kIslandKindFactory, {10.0f, 20.0f}}});  // not a factory
+  // Buildings without their template are kept in their places, with nothing of a template.
+  EXPECT_EQ(island->GetBuildings().size(), 4u);
+  EXPECT_EQ(island->GetMaxHouseValue(), 6);  // the largest serial number
+  const auto* unknown = dynamic_cast<const cHouse*>(island->FindHouse("no_such_building", 5));
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->GetType(), 3u);
+  EXPECT_EQ(unknown->GetPrice(), 0);
+  auto* bare = dynamic_cast<cFactory*>(island->FindHouse("house01", 6));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetPosition(), vek::vec2(10.0f, 20.0f));
+  island->LoadStates({{"house01", 6, kIslandKindFactory, 2}});
+  EXPECT_EQ(bare->GetStock(), 2) << "the player's file still finds it";
   cFactory* f = island->FindFactoryByInput("plant01");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(island->FindFactoryByOutput("product00"), f);

@@ -12,6 +12,7 @@
 #include "game/app/garden_link_island.h"
 #include "game/app/loading.h"
 #include "game/app/player.h"
+#include "game/app/ships.h"
 #include "game/island/island.h"
 #include "game/play/island_link.h"
 #include "game/app/garden_link.h"
@@ -242,6 +243,38 @@ TEST_F(IslandWiringTest, ANewLayoutsHolesComeInOneSecondIntoTheNextLevel) {
   EXPECT_EQ(count(true), second);
   EXPECT_EQ(bursts.GetEmitterCount(), before + static_cast<vek::u32>(second - first));
   EXPECT_TRUE(garden->Rules().Animations().IsLevelAnimationDone());
+}
+
+}  // namespace
+
+namespace {
+
+// A ship's drift in the game: an emitter of the level's pool starts where the ship does,
+// follows it and is stopped when the ship goes. The island empties that pool when it is
+// left, ships and all: a ship sailing on afterwards trails nothing and touches nothing gone.
+TEST_F(IslandWiringTest, AShipsDriftFollowsItAndOutlivesNoEmptiedPool) {
+  WriteProfile(3);
+  StartGarden();
+  RunToMainMenu();
+  cGardenLink& link = garden->GetLink();
+  cParticlePool& drift = link.GetParticles()->GetPool(0);
+  const vek::u32 before = drift.GetEmitterCount();
+  link.SendShip(2);
+  ASSERT_EQ(drift.GetEmitterCount(), before + 1);
+  const auto* emitter = static_cast<const cParticleEmitter*>(garden->Ships().List().at(0).emitter);
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->position, (vek::vec3{cShips::CourseX(0.0f) + cShips::kDriftX, cShips::kCourseY + cShips::kDriftY, 0.0f}));
+  for (int i = 0; i < 20; ++i) garden->Ships().Update();
+  const vek::f32 progress = garden->Ships().List().at(0).progress;
+  EXPECT_FLOAT_EQ(emitter->position.x, cShips::CourseX(progress) + cShips::kDriftX);
+  link.ClearShips();
+  EXPECT_TRUE(emitter->IsStopped());
+
+  link.SendShip(2);
+  drift.Clear();  // as the island does when it is left
+  for (int i = 0; i < 20; ++i) garden->Ships().Update();
+  link.ClearShips();
+  EXPECT_EQ(drift.GetEmitterCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio.h"
@@ -132,6 +136,41 @@ TEST_F(LevelTest, UpdateScrollsTheSkyAndMovesTexts) {
   ASSERT_EQ(level->GetTexts().Size(), 1u);
   world.Run(*level, 31);
   EXPECT_EQ(level->GetTexts().Size(), 0u);
+}
+
+// The sea never switches frames hard: from the first picture on, a frame stands at full
+// strength in the sea's place while the next one fades in over it, and a long frame leaves it
+// whole.
+TEST_F(LevelTest, TheSeaCrossFadesItsFrames) {
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const cFadeSequence& sea = level->GetSea(k);
+    ASSERT_EQ(sea.m_FrameCount, 2u);
+    vek::f32 lowest = 1.0f, highest = 0.0f;
+    std::set<vek::f32> shownFrames;
+    for (int step = 0; step <= 120; ++step) {
+      if (step == 100) level->Update(5.0f);  // the window held for a while
+      ASSERT_FALSE(sea.m_Items.empty()) << step;
+      EXPECT_GT(sea.AlphaOf(sea.m_Items.front().life), 0.999f) << step;
+      const vek::rectf& r = sea.m_Items.front().rect;
+      EXPECT_TRUE(r.x == sea.m_Rect.x && r.y == sea.m_Rect.y && r.w == sea.m_Rect.w && r.h == sea.m_Rect.h);
+      if (sea.m_Items.size() >= 2) {
+        const cFadeSequence::cItem& under = *std::prev(sea.m_Items.end(), 2);
+        const cFadeSequence::cItem& over = sea.m_Items.back();
+        EXPECT_GT(sea.AlphaOf(under.life), 0.999f) << step;
+        const vek::f32 a = sea.AlphaOf(over.life);
+        lowest = std::min(lowest, a);
+        highest = std::max(highest, a);
+        EXPECT_NE(under.frame.x + 10.0f * under.frame.y, over.frame.x + 10.0f * over.frame.y) << step;
+      }
+      shownFrames.insert(sea.m_Items.front().frame.x + 10.0f * sea.m_Items.front().frame.y);
+      world.Run(*level, 1);
+    }
+    EXPECT_LT(lowest, 0.2f) << "the next frame starts faint";
+    EXPECT_GT(highest, 0.8f) << "and grows to full strength";
+    EXPECT_EQ(shownFrames.size(), 2u);
+  }
+  EXPECT_EQ(level->GetSea(0).m_Rect.y, 768.0f - 64.0f - 32.0f);  // under the sky strip
 }
 
 TEST_F(LevelTest, ActivationWithoutMusicOpensTheWindowsAndPlaysNothing) {
