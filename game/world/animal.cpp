@@ -198,9 +198,8 @@ void cAnimal::CommonUpdate() {
         if (!GardenServices()->IsFieldHeldByHint() && m_StateTimer.Update(kStep) != vek::e_TweenRunning) SetState(7);
         break;
       }
-      const cCell cell = level->FindObject(m_Food)->GetCell();
       m_Walk.speed = GetParam(e_ParamSpeed) * 3.0f;
-      Walk(level->CellToPos(cell.i, cell.j));
+      StepTowardsFood();
       break;
     }
     case 4: {
@@ -232,15 +231,27 @@ void cAnimal::Move(vek::f32 dt) {
       const int step = m_Walk.Update(dt);
       if (step == vek::e_TweenAtRest) {
         if (m_Food != 0) break;
+        const cCell own = GetCell();
         const cCell next = ChooseNextCell();
         cLevel* level = GetLevel();
-        if (level->IsCellInside(next) && level->GetCellValue(next.i, next.j) != 0.0f)
+        if (next == own) {
+          // Nowhere to go: it rests where it stands (a bird, which never idles, tries again).
+          if (m_State == 1) SetState(5);
+        } else if (level->IsCellInside(next) && level->GetCellValue(next.i, next.j) != 0.0f) {
           Walk(level->CellToPos(next.i, next.j));
+        }
       } else {
         SetPosition(m_Walk.current);
         if (step == vek::e_TweenArrived) {
-          if (m_State == 1) SetState(5);
-          else if (m_Food != 0) SetState(4);
+          if (m_State == 1) {
+            SetState(5);
+          } else if (m_Food != 0) {
+            // The way to the grass goes cell by cell over the ground the animal may use.
+            cLevel* level = GetLevel();
+            const cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
+            if (food && food->GetCell() == GetCell()) SetState(4);
+            else if (food) StepTowardsFood();
+          }
         }
       }
       break;
@@ -286,8 +297,8 @@ vek::u32 cAnimal::FindFood() {
   cLevel* level = GetLevel();
   const vek::u32 grassId = WareNamed("grass");
   if (grassId == kNoWare) return 0;
-  const bool searchStarted = m_StateTimer.target > 0.0f && m_StateTimer.current / m_StateTimer.target >= 0.3f;
-  const bool penOnly = !searchStarted && !GardenServices()->IsOpenField();
+  // Only grass the animal can walk to counts: in its pen (anywhere on an open field), off the
+  // beds and the holes, by a way over such ground. A hungry animal stays in its pen.
   const cCell own = GetCell();
   vek::i32 best = std::abs(100 - own.i) + std::abs(100 - own.j);
   cPlant* found = nullptr;
@@ -296,16 +307,87 @@ vek::u32 cAnimal::FindFood() {
     auto* plant = dynamic_cast<cPlant*>(o);
     if (!plant || plant->GetKind() != grassId || plant->GetEater() != 0) continue;
     const cCell c = plant->GetCell();
-    if (penOnly && !IsInPen(c)) continue;
     const vek::i32 d = std::abs(c.i - own.i) + std::abs(c.j - own.j);
-    if (d < best) {
-      best = d;
-      found = plant;
-    }
+    if (d >= best || NextStepTowards(c).IsSentinel()) continue;
+    best = d;
+    found = plant;
   }
   if (!found) return 0;
   found->SetEater(m_Id);
   return found->GetId();
+}
+
+bool cAnimal::StepTowardsFood() {
+  cLevel* level = GetLevel();
+  cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
+  const cCell next = food ? NextStepTowards(food->GetCell()) : kNoCell;
+  if (next.IsSentinel()) {
+    if (auto* grass = dynamic_cast<cPlant*>(food); grass && grass->GetEater() == m_Id) grass->SetEater(0);
+    m_Food = 0;
+    return false;
+  }
+  Walk(level->CellToPos(next.i, next.j));
+  return true;
+}
+
+bool cAnimal::CanStep(const cCell& from, const cCell& to) const {
+  if (!IsCellFree(to)) return false;
+  if (from.i == to.i || from.j == to.j) return true;
+  return IsCellFree({from.i, to.j}) && IsCellFree({to.i, from.j});
+}
+
+cCell cAnimal::NextStepTowards(const cCell& target) const {
+  const cCell own = GetCell();
+  if (own == target) return target;
+  cLevel* level = GetLevel();
+  const cLevelGrid& grid = level->GetGrid();
+  if (!level->IsCellInside(own) || !level->IsCellInside(target) || !IsCellFree(target)) return kNoCell;
+  // A breadth-first search back from the target: each reached cell keeps the cell one step
+  // nearer the target, so the animal's first step is read at its own cell.
+  const auto index = [&grid](const cCell& c) { return static_cast<size_t>(c.i * grid.columns + c.j); };
+  std::vector<cCell> towards(static_cast<size_t>(grid.rows * grid.columns), kNoCell);
+  std::vector<cCell> queue{target};
+  towards[index(target)] = target;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const cCell c = queue[head];
+    for (vek::i32 di = -1; di <= 1; ++di) {
+      for (vek::i32 dj = -1; dj <= 1; ++dj) {
+        const cCell n{c.i + di, c.j + dj};
+        if ((di == 0 && dj == 0) || !level->IsCellInside(n) || !towards[index(n)].IsSentinel()) continue;
+        // The animal's own cell may be closed ground it stands on; it may still walk off it.
+        if (n == own ? !CanStep(own, c) && !(IsCellFree(c) && (di == 0 || dj == 0)) : !CanStep(n, c)) continue;
+        towards[index(n)] = c;
+        if (n == own) return c;
+        queue.push_back(n);
+      }
+    }
+  }
+  return kNoCell;
+}
+
+cCell cAnimal::NearestUsableCell(const cCell& from) const {
+  if (IsCellFree(from)) return from;
+  const cLevelGrid& grid = GetLevel()->GetGrid();
+  const vek::i32 rings = std::max(grid.rows, grid.columns);
+  for (vek::i32 d = 1; d <= rings; ++d)
+    for (vek::i32 i = from.i + d; i >= from.i - d; --i)
+      for (vek::i32 j = from.j - d; j <= from.j + d; ++j)
+        if (std::max(std::abs(i - from.i), std::abs(j - from.j)) == d && IsCellFree({i, j})) return {i, j};
+  return from;
+}
+
+void cAnimal::KeepToUsableGround() {
+  const cCell own = GetCell();
+  const cCell to = NearestUsableCell(own);
+  if (to == own) return;
+  SetCell(to);
+  m_Walk = vek::cAnimatedVec2{};
+  m_Walk.speed = GetParam(e_ParamSpeed);
+  m_Walk.start = m_Walk.target = m_Walk.current = GetPosition();
+}
+
+cCell cAnimal::LayingCell() const {
+  return GetLevel()->FindFreeCell(GetCell(), [this](const cCell& c) { return IsCellFree(c); });
 }
 
 cCell cAnimal::ChooseNextCell() {
@@ -313,20 +395,24 @@ cCell cAnimal::ChooseNextCell() {
   const vek::i32 di = vek::Random(0, 2000) >= 1000 ? 1 : -1;
   const vek::i32 dj = vek::Random(0, 2000) >= 1000 ? 1 : -1;
   const cCell step{own.i + di, own.j + dj};
-  if (IsCellFree(step)) return step;
-  for (const cCell d : {cCell{1, 1}, cCell{1, -1}, cCell{-1, 1}, cCell{-1, -1}}) {
+  if (CanStep(own, step)) return step;
+  // Then the other diagonals, then the straight steps: a walk never leaves the usable ground
+  // (a jump to a far cell of the pen would cross beds and holes).
+  for (const cCell d : {cCell{1, 1}, cCell{1, -1}, cCell{-1, 1}, cCell{-1, -1}, cCell{1, 0}, cCell{-1, 0}, cCell{0, 1},
+                        cCell{0, -1}}) {
     const cCell c{own.i + d.i, own.j + d.j};
-    if (IsCellFree(c)) return c;
+    if (CanStep(own, c)) return c;
   }
-  const vek::i32 j = static_cast<vek::i32>(vek::Random(static_cast<vek::u32>(m_Pen[1]), static_cast<vek::u32>(m_Pen[3])));
-  const vek::i32 i = static_cast<vek::i32>(vek::Random(static_cast<vek::u32>(m_Pen[0]), static_cast<vek::u32>(m_Pen[2])));
-  return {i, j};
+  return own;
 }
 
 bool cAnimal::IsCellFree(const cCell& c) const {
   cLevel* level = GetLevel();
   if (!level->IsCellInside(c)) return false;
-  if (!GardenServices()->IsOpenField() && (level->GetCellValue(c.i, c.j) == 0.0f || !IsInPen(c))) return false;
+  // Closed ground (a hole, a bed, the verge, the pump) is closed on an open field too; the
+  // open field lifts only the pen.
+  if (level->GetCellValue(c.i, c.j) == 0.0f) return false;
+  if (!GardenServices()->IsOpenField() && !IsInPen(c)) return false;
   // Animals keep out of the beds between holes.
   auto holeAt = [level](vek::i32 i, vek::i32 j) {
     return level->FindObjectAt({i, j}, e_TypeHole) != level->GetFirstObject();
@@ -402,8 +488,7 @@ void BirdUpdate(cAnimal* bird, vek::cAnimatedFloat& product, vek::cAnimatedFloat
     bird->SetState(6);
   if (bird->GetState() != 6) return;
   if (stateTimer.Update(kStep) == vek::e_TweenRunning) return;
-  cLevel* level = bird->GetLevel();
-  new tProduct(level, level->FindFreeCell(bird->GetCell()));
+  new tProduct(bird->GetLevel(), bird->LayingCell());
   bird->SetState(1);
 }
 

@@ -116,6 +116,9 @@ vek::u32 AddAnimal(cLevel* level, eFieldKind kind, const cCell& cell) {
   cObject* o = level->Make(kind);
   if (!o) return 0;
   o->SetCell(cell);
+  // The species' place may lie in a bed of the player's layout: it comes on the nearest cell
+  // of its pen it may use.
+  if (auto* animal = dynamic_cast<cAnimal*>(o)) animal->KeepToUsableGround();
   return o->GetId();
 }
 
