@@ -26,9 +26,11 @@ class FieldPanels : public PlayFixture {
     Settle();
   }
   cGardenWF* Garden() const { return Function<cGardenWF>("garden"); }
-  // Whether a click at the point (GUI units, y upwards) is taken by a window.
+  // Whether a click at the point (GUI units, y upwards) is taken by a window: the mouse goes
+  // there, then presses and lets go, as a player's click does.
   bool Taken(vek::f32 x, vek::f32 y) {
     const auto cx = static_cast<vek::i32>(x), cy = static_cast<vek::i32>(768.0f - y);
+    gui->OnMouseMove(cx, cy);
     const bool down = gui->OnMouseButton(false, 0, cx, cy);
     gui->OnMouseButton(true, 0, cx, cy);
     return down;
