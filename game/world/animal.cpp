@@ -300,6 +300,8 @@ vek::u32 cAnimal::FindFood() {
   // Only grass the animal can walk to counts: in its pen (anywhere on an open field), off the
   // beds and the holes, by a way over such ground. A hungry animal stays in its pen.
   const cCell own = GetCell();
+  std::vector<cCell> from;
+  bool walked = false;
   vek::i32 best = std::abs(100 - own.i) + std::abs(100 - own.j);
   cPlant* found = nullptr;
   for (cObject* o : level->GetRegistry()) {
@@ -308,7 +310,12 @@ vek::u32 cAnimal::FindFood() {
     if (!plant || plant->GetKind() != grassId || plant->GetEater() != 0) continue;
     const cCell c = plant->GetCell();
     const vek::i32 d = std::abs(c.i - own.i) + std::abs(c.j - own.j);
-    if (d >= best || NextStepTowards(c).IsSentinel()) continue;
+    if (d >= best) continue;
+    if (!walked) {
+      from = Ways();
+      walked = true;
+    }
+    if (FirstStep(from, c).IsSentinel()) continue;
     best = d;
     found = plant;
   }
@@ -336,34 +343,50 @@ bool cAnimal::CanStep(const cCell& from, const cCell& to) const {
   return IsCellFree({from.i, to.j}) && IsCellFree({to.i, from.j});
 }
 
-cCell cAnimal::NextStepTowards(const cCell& target) const {
-  const cCell own = GetCell();
-  if (own == target) return target;
+std::vector<cCell> cAnimal::Ways() const {
   cLevel* level = GetLevel();
   const cLevelGrid& grid = level->GetGrid();
-  if (!level->IsCellInside(own) || !level->IsCellInside(target) || !IsCellFree(target)) return kNoCell;
-  // A breadth-first search back from the target: each reached cell keeps the cell one step
-  // nearer the target, so the animal's first step is read at its own cell.
+  const cCell own = GetCell();
+  const size_t cells = static_cast<size_t>(std::max(0, grid.rows * grid.columns));
+  std::vector<cCell> from(cells, kNoCell);
+  if (!level->IsCellInside(own)) return from;
+  // Each cell's ground is judged once (the hole rule looks along its row and column).
   const auto index = [&grid](const cCell& c) { return static_cast<size_t>(c.i * grid.columns + c.j); };
-  std::vector<cCell> towards(static_cast<size_t>(grid.rows * grid.columns), kNoCell);
-  std::vector<cCell> queue{target};
-  towards[index(target)] = target;
+  std::vector<char> usable(cells, 0);
+  for (vek::i32 i = 0; i < grid.rows; ++i)
+    for (vek::i32 j = 0; j < grid.columns; ++j) usable[index({i, j})] = IsCellFree({i, j}) ? 1 : 0;
+  const auto open = [&](const cCell& c) { return level->IsCellInside(c) && usable[index(c)] != 0; };
+  // A breadth-first walk from its own cell (which may be closed ground it stands on: it may
+  // still walk off it); a diagonal step needs both cells beside it.
+  from[index(own)] = own;
+  std::vector<cCell> queue{own};
   for (size_t head = 0; head < queue.size(); ++head) {
     const cCell c = queue[head];
     for (vek::i32 di = -1; di <= 1; ++di) {
       for (vek::i32 dj = -1; dj <= 1; ++dj) {
         const cCell n{c.i + di, c.j + dj};
-        if ((di == 0 && dj == 0) || !level->IsCellInside(n) || !towards[index(n)].IsSentinel()) continue;
-        // The animal's own cell may be closed ground it stands on; it may still walk off it.
-        if (n == own ? !CanStep(own, c) && !(IsCellFree(c) && (di == 0 || dj == 0)) : !CanStep(n, c)) continue;
-        towards[index(n)] = c;
-        if (n == own) return c;
+        if ((di == 0 && dj == 0) || !open(n) || !from[index(n)].IsSentinel()) continue;
+        if (di != 0 && dj != 0 && !(open({c.i, n.j}) && open({n.i, c.j}))) continue;
+        from[index(n)] = c;
         queue.push_back(n);
       }
     }
   }
-  return kNoCell;
+  return from;
 }
+
+cCell cAnimal::FirstStep(const std::vector<cCell>& from, const cCell& target) const {
+  const cLevelGrid& grid = GetLevel()->GetGrid();
+  if (!GetLevel()->IsCellInside(target)) return kNoCell;
+  const auto at = [&](const cCell& c) { return from[static_cast<size_t>(c.i * grid.columns + c.j)]; };
+  if (at(target).IsSentinel()) return kNoCell;
+  const cCell own = GetCell();
+  cCell c = target;
+  while (!(at(c) == own) && !(c == own)) c = at(c);
+  return c;
+}
+
+cCell cAnimal::NextStepTowards(const cCell& target) const { return FirstStep(Ways(), target); }
 
 cCell cAnimal::NearestUsableCell(const cCell& from) const {
   if (IsCellFree(from)) return from;

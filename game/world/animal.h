@@ -5,6 +5,8 @@
 //
 // States: -1 new, 8 appearing (bought), 0 start, 1 content, 3 hungry, 4 eating, 5 idle,
 // 6 laying (or being milked), 7 leaving, 9 waiting to be milked (goat), 2 removed.
+#include <vector>
+
 #include "engine/core/tween.h"
 #include "game/world/object.h"
 
@@ -59,6 +61,11 @@ class cAnimal : public cObject {
   // The first cell of a shortest walk over usable cells from its own cell to the target:
   // the target itself when there, the sentinel when it cannot be reached.
   cCell NextStepTowards(const cCell& target) const;
+  // The walks from its own cell: for each cell the cell it is reached from (its own cell for
+  // itself), the sentinel for a cell it cannot reach. Row-major like the grid.
+  std::vector<cCell> Ways() const;
+  // The first step of the walk to the target in those ways; the sentinel when out of reach.
+  cCell FirstStep(const std::vector<cCell>& ways, const cCell& target) const;
   // The usable cell nearest to the given one (itself when usable; it when none is).
   cCell NearestUsableCell(const cCell& from) const;
   // An animal on a cell it may not use (bought or loaded onto a bed or a hole) is put on the
