@@ -224,8 +224,8 @@ class FieldPlay : public ::testing::Test {
     return nullptr;
   }
   // One answer to the lesson on show, as its text says: the text key names the thing to click
-  // (a bed, a tool, a plant once ripe, the car, the order) or Ok; a lit rectangle must hold
-  // that thing. The order's card it opens is read and closed.
+  // (a bed, a tool, a plant once ripe, the car, the order, the goat) or Ok; a lit rectangle
+  // must hold that thing. The order's card it opens is read and closed.
   void FollowLesson() {
     if (vek::cCtrl* ok = Control("mission_goal", "ok"); ok && game->GetGUI()->IsWindowShown("mission_goal")) {
       ClickCtrl(ok);
@@ -265,6 +265,10 @@ class FieldPlay : public ::testing::Test {
       thing = Level()->FindObject(Level()->GetPumpId());
     else if (key == "TrainingWater2")
       thing = Nth(e_TypePlant, 0, 0);  // the thirsty plant
+    else if (key == "TrainingMilk0")
+      thing = Nth(e_TypeToolBin, 0);
+    else if (key == "TrainingMilk1")
+      thing = Nth(e_TypeGoat, 0);  // the goat waiting to be milked
     else
       ADD_FAILURE() << "a lesson this level does not teach: " << key;
     vek::vec2 at;
