@@ -230,7 +230,12 @@ void cAnimal::Move(vek::f32 dt) {
     case 3: {
       const int step = m_Walk.Update(dt);
       if (step == vek::e_TweenAtRest) {
-        if (m_Food != 0) break;
+        if (m_Food != 0) {
+          // Standing still with food: it stands on the grass's cell (a walk of no length), or
+          // the way on was lost.
+          if (m_State == 3) ReachFood();
+          break;
+        }
         const cCell own = GetCell();
         const cCell next = ChooseNextCell();
         cLevel* level = GetLevel();
@@ -246,11 +251,7 @@ void cAnimal::Move(vek::f32 dt) {
           if (m_State == 1) {
             SetState(5);
           } else if (m_Food != 0) {
-            // The way to the grass goes cell by cell over the ground the animal may use.
-            cLevel* level = GetLevel();
-            const cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
-            if (food && food->GetCell() == GetCell()) SetState(4);
-            else if (food) StepTowardsFood();
+            ReachFood();
           }
         }
       }
@@ -322,6 +323,15 @@ vek::u32 cAnimal::FindFood() {
   if (!found) return 0;
   found->SetEater(m_Id);
   return found->GetId();
+}
+
+void cAnimal::ReachFood() {
+  // The way to the grass goes cell by cell over the ground the animal may use.
+  cLevel* level = GetLevel();
+  const cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
+  if (!food) return;
+  if (food->GetCell() == GetCell()) SetState(4);
+  else StepTowardsFood();
 }
 
 bool cAnimal::StepTowardsFood() {

@@ -109,6 +109,8 @@ class cAnimal : public cObject {
   bool WalkWentRight() const { return m_Walk.start.x < m_Walk.target.x; }
   // The next leg of the way to its food; false (the food let go) when it cannot be reached.
   bool StepTowardsFood();
+  // At a cell on the way: eats when it is the grass's, else walks on.
+  void ReachFood();
 
   vek::cAnimatedVec2 m_Walk;
   vek::cAnimatedFloat m_Hunger;

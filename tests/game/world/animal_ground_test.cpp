@@ -194,7 +194,8 @@ TEST_F(AnimalFieldTest, BoughtAnimalsKeepToTheirPensOffHolesAndBedsForTenMinutes
 }
 
 // An animal that a new layout's hole or a saved field puts on closed ground steps onto the
-// nearest cell of its pen it may use, and a hungry animal's way to grass goes round a bed.
+// nearest cell of its pen it may use; a hungry animal's way to grass goes round a bed, and
+// grass at its feet is eaten where it stands.
 TEST_F(AnimalFieldTest, AnimalOnClosedGroundMovesOffAndTheWayToGrassGoesRoundTheBeds) {
   level->BuildFixedObjects();
   auto* o = Add<cOstrich>({1, 6});  // the low bed
@@ -216,6 +217,13 @@ TEST_F(AnimalFieldTest, AnimalOnClosedGroundMovesOffAndTheWayToGrassGoesRoundThe
   for (const cCell& c : cells) EXPECT_NE(level->GetCellValue(c.i, c.j), 0.0f) << c.i << "," << c.j;
   EXPECT_EQ(cells.back(), (cCell{2, 8}));
   EXPECT_GE(cells.size(), 4u) << "it went round by the bottom path";
+
+  // Grass sown where the hungry animal stands is eaten there: a walk of no length arrives.
+  ASSERT_TRUE(RunUntil([&] { return o->GetState() == 1; }, 5 * kPerSecond));
+  ASSERT_TRUE(RunUntil([&] { return !o->GetWalk().IsRunning(); }, 10 * kPerSecond));
+  AddGrass(o->GetCell());
+  o->SetState(3);
+  EXPECT_TRUE(RunUntil([&] { return o->GetState() == 4; }, kPerSecond));
 }
 
 }  // namespace
