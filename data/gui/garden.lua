@@ -1,7 +1,8 @@
 -- The garden bar "garden": along the bottom of the screen the three shop rows on wooden
 -- shelves (seed sorts; grass and flowers; animals) with their prices under the buttons, and
--- at the left edge three factory rows, each with the input ware and its count, an arrow, the
--- start button with the product on it, and the progress of the unit in work. The rows slide
+-- at the left edge, above the delivery car, three factory rows, each with the input ware and
+-- its count, an arrow, the start button with the product on it, and the progress of the unit
+-- in work. The rows slide
 -- in from the left when the mission needs their factory.
 
 local SHELF_Y = 0
@@ -23,24 +24,27 @@ local function ShopRow(wnd, name, x, count, itemWidth)
   return bar
 end
 
--- One factory row; the start button is its rightmost part, so a row whose button is just off
--- the left edge is wholly off screen.
+-- One factory row, in the meadow left of the field: the input ware with its count under it, an
+-- arrow, the start button with the product on it and the progress of the unit in work. The
+-- row ends at the field's edge (x 128), so it covers no cell of the field; the start button is
+-- its rightmost part, so a row whose button is just off the left edge is wholly off screen.
+-- The count is dark on the meadow: light text on the grass could not be read.
 local function FactoryRow(wnd, i, y)
   local n = tostring(i)
-  PlayLook.Icon(wnd, 'img0_' .. n, 'icons00', nil, 8, y + 14, 44, 44)
-  local count = PlayLook.Number(wnd, 'lb0_' .. n, 'x0', 6, y - 12, 52, 26, cAlign.Center + cAlign.Middle, PlayLook.CREAM)
-  PlayLook.Icon(wnd, 'arrow_' .. n, 'gui_plants', 'arrow', 56, y + 16, 42, 30, cImageCtrlEx)
+  PlayLook.Icon(wnd, 'img0_' .. n, 'icons00', nil, 4, y + 14, 40, 40)
+  local count = PlayLook.Number(wnd, 'lb0_' .. n, 'x0', 0, y - 12, 50, 26, cAlign.Center + cAlign.Middle, PlayLook.BROWN)
+  PlayLook.Icon(wnd, 'arrow_' .. n, 'gui_plants', 'arrow', 44, y + 25, 20, 15, cImageCtrlEx)
   local button = cButtonCtrl('but_' .. n, wnd)
   button:SetTexture('gui_plants', 0)
-  button:SetPos(100, y, 0)
+  button:SetPos(64, y, 0)
   button:SetSize(64, 64, 0)
   SetSheetArea(button, 'gui_plants', 'factory_button', cCtrl.e_btnNormal)
-  local product = PlayLook.Icon(wnd, 'img1_' .. n, 'icons00', nil, 110, y + 10, 44, 44)
+  local product = PlayLook.Icon(wnd, 'img1_' .. n, 'icons00', nil, 74, y + 10, 44, 44)
   product:EnableState(cCtrl.e_Ignorable)
-  PlayLook.Icon(wnd, 'back_progress_' .. n, 'gui_plants', 'progress_back', 100, y - 14, 64, 14, cFrameCtrl)
+  PlayLook.Icon(wnd, 'back_progress_' .. n, 'gui_plants', 'progress_back', 64, y - 14, 64, 14, cFrameCtrl)
   local progress = cProgressBarSysCtrl('progress_' .. n, wnd)
   progress:SetTexture('gui_plants')
-  progress:SetPos(103, y - 11, 0)
+  progress:SetPos(67, y - 11, 0)
   progress:SetSize(58, 8, 0)
   SetSheetArea(progress, 'gui_plants', 'progress', 0)
   progress:SetValue(0)
@@ -56,8 +60,10 @@ function FillWindow(wnd)
   -- A little wider: the animals' prices have more digits.
   ShopRow(wnd, 'animals', 667, 4, 80)
 
+  -- The three rows stand between the money board (y 694) and the delivery car's roof (y 440),
+  -- so the car answers a click on its whole picture with every row in.
   for i = 0, 2 do
-    FactoryRow(wnd, i, 560 - 110 * i)
+    FactoryRow(wnd, i, 628 - 84 * i)
   end
   return 0
 end

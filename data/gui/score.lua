@@ -1,7 +1,8 @@
 -- The score panel "score", over the garden and the island: the money (the bank on the
 -- island) on a board at the top left, the menu button beside it, the level clock with the
--- medal still within reach at the top right, and below it the four task indicators, which
--- rest just off the right edge of the screen until the mission moves them in.
+-- medal still within reach at the top right, and below it the four task indicators on both
+-- sides of the water pump, which rest just off the right edge of the screen until the
+-- mission moves them in.
 
 function FillWindow(wnd)
   PlayLook.Require()
@@ -21,6 +22,10 @@ function FillWindow(wnd)
   clock:SetSize(80, 80, 0)
   PlayLook.Icon(wnd, 'clock_medal', 'icons01', 'gold', 966, 646, 44, 44, cImageCtrlEx)
 
+  -- Right of the field the water pump (y 251 to its rotor's top at 469) parts the column: two
+  -- indicators stand between the clock and the pump, two between the pump and the shop's
+  -- animal row (up to y 104), so none covers the pump or a cell of the field (x 130-870).
+  local kTaskY = {568, 496, 182, 110}
   for i = 0, 3 do
     local task = cTaskCtrl('task' .. i, wnd)
     task:SetTexture('title_panel', cMissionCtrl.e_itemFrame)
@@ -28,8 +33,8 @@ function FillWindow(wnd)
     task:SetUVSize(1, 1, cMissionCtrl.e_itemFrame)
     task:SetSize(20, 20, cCtrl.e_frmBorder)
     task:SetUVSize(20 / 160, 20 / 160, cCtrl.e_frmBorder + cMissionCtrl.e_itemFrame)
-    task:SetPos(868, 560 - 78 * i, 0)
-    task:SetSize(150, 70, 0)
+    task:SetPos(872, kTaskY[i + 1], 0)
+    task:SetSize(148, 66, 0)
     task:SetSize(48, 48, cMissionCtrl.e_itemImage)
     task:SetFontPrt('menu_header')
     task:SetColor(PlayLook.BROWN[1], PlayLook.BROWN[2], PlayLook.BROWN[3])

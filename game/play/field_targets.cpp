@@ -91,10 +91,11 @@ bool FindFieldTarget(cLevel& level, const vek::string& target, vek::f32* rect) {
   if (target == "goat") return put(NthOfType(level, e_TypeGoat, 0));
   if (target == "hive") return put(NthOfType(level, e_TypeHive, 0));
   if (target == "free cell") {
-    // Rows from the second up, each from the right (past the tools' column) to the left.
+    // Rows from the second up, each from the right (past the tools' column) to the left; the
+    // grass is for the animals, so only open ground is offered, no bed or verge.
     for (int i = 1; i < level.GetGrid().rows; ++i)
       for (int j = 8; j >= 0; --j)
-        if (IsFree(level, {i, j})) return PutCell(level, {i, j}, rect);
+        if (IsFree(level, {i, j}) && level.GetCellValue(i, j) != 0.0f) return PutCell(level, {i, j}, rect);
     return false;
   }
   if (target == "free cell hive") {

@@ -1,6 +1,7 @@
 #include "game/windows/hint_wf.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/gui/ctrl.h"
 #include "engine/gui/frame_ctrl.h"
@@ -97,7 +98,6 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
     x = (W - fw) / 2.0f;
     y = (H - fh) / 2.0f;
   } else {
-    f32 sw = aw, sh = ah;
     bool left = align == 0 ? p.x > W / 2.0f : (align & kAlignLeft) != 0;
     bool below = align == 0 ? p.y > H / 2.0f : (align & kAlignBottom) != 0;
     // A board that would leave the screen on its side goes to the other side when it fits
@@ -108,18 +108,29 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
     const bool roomBelow = p.y - ah - fh >= 0.0f, roomAbove = p.y + ah + fh <= H;
     if (below && !roomBelow && roomAbove) below = false;
     else if (!below && !roomAbove && roomBelow) below = true;
-    if (left) {
-      x = p.x - aw - fw;
-      sw = -aw;
-    } else {
-      x = p.x + aw;
+    const auto at = [&](bool l, bool b) {
+      return vek::vec2{l ? p.x - aw - fw : p.x + aw, b ? p.y - ah - fh : p.y + ah};
+    };
+    // Likewise a board that would stand over its own lit target (kept on the screen against
+    // an edge) goes to another side where it covers no part of it: the player must see and
+    // click what the board speaks of.
+    const auto onScreen = [&](const vek::vec2& q) { return q.x >= 0.0f && q.x + fw <= W && q.y >= 0.0f && q.y + fh <= H; };
+    const auto covers = [&](const vek::vec2& q) {
+      const f32 cx = std::clamp(q.x, 0.0f, std::max(0.0f, W - fw)), cy = std::clamp(q.y, 0.0f, std::max(0.0f, H - fh));
+      return !IsRectEmptyHint(t) && cx < t.x + t.w && cx + fw > t.x && cy < t.y + t.h && cy + fh > t.y;
+    };
+    if (covers(at(left, below))) {
+      for (const auto& [l, b] : {std::pair{left, !below}, std::pair{!left, below}, std::pair{!left, !below}}) {
+        if (!onScreen(at(l, b)) || covers(at(l, b))) continue;
+        left = l;
+        below = b;
+        break;
+      }
     }
-    if (below) {
-      y = p.y - ah - fh;
-      sh = -ah;
-    } else {
-      y = p.y + ah;
-    }
+    const vek::vec2 q = at(left, below);
+    x = q.x;
+    y = q.y;
+    const f32 sw = left ? -aw : aw, sh = below ? -ah : ah;
     m_pArrow->SetPos(p.x, p.y, 0);
     m_pArrow->SetSize(sw, sh, 0);
     // A point off the screen (a ship still out at sea) would take the board with it, where its

@@ -198,9 +198,8 @@ void cAnimal::CommonUpdate() {
         if (!GardenServices()->IsFieldHeldByHint() && m_StateTimer.Update(kStep) != vek::e_TweenRunning) SetState(7);
         break;
       }
-      const cCell cell = level->FindObject(m_Food)->GetCell();
       m_Walk.speed = GetParam(e_ParamSpeed) * 3.0f;
-      Walk(level->CellToPos(cell.i, cell.j));
+      StepTowardsFood();
       break;
     }
     case 4: {
@@ -231,16 +230,29 @@ void cAnimal::Move(vek::f32 dt) {
     case 3: {
       const int step = m_Walk.Update(dt);
       if (step == vek::e_TweenAtRest) {
-        if (m_Food != 0) break;
+        if (m_Food != 0) {
+          // Standing still with food: it stands on the grass's cell (a walk of no length), or
+          // the way on was lost.
+          if (m_State == 3) ReachFood();
+          break;
+        }
+        const cCell own = GetCell();
         const cCell next = ChooseNextCell();
         cLevel* level = GetLevel();
-        if (level->IsCellInside(next) && level->GetCellValue(next.i, next.j) != 0.0f)
+        if (next == own) {
+          // Nowhere to go: it rests where it stands (a bird, which never idles, tries again).
+          if (m_State == 1) SetState(5);
+        } else if (level->IsCellInside(next) && level->GetCellValue(next.i, next.j) != 0.0f) {
           Walk(level->CellToPos(next.i, next.j));
+        }
       } else {
         SetPosition(m_Walk.current);
         if (step == vek::e_TweenArrived) {
-          if (m_State == 1) SetState(5);
-          else if (m_Food != 0) SetState(4);
+          if (m_State == 1) {
+            SetState(5);
+          } else if (m_Food != 0) {
+            ReachFood();
+          }
         }
       }
       break;
@@ -286,9 +298,11 @@ vek::u32 cAnimal::FindFood() {
   cLevel* level = GetLevel();
   const vek::u32 grassId = WareNamed("grass");
   if (grassId == kNoWare) return 0;
-  const bool searchStarted = m_StateTimer.target > 0.0f && m_StateTimer.current / m_StateTimer.target >= 0.3f;
-  const bool penOnly = !searchStarted && !GardenServices()->IsOpenField();
+  // Only grass the animal can walk to counts: in its pen (anywhere on an open field), off the
+  // beds and the holes, by a way over such ground. A hungry animal stays in its pen.
   const cCell own = GetCell();
+  std::vector<cCell> from;
+  bool walked = false;
   vek::i32 best = std::abs(100 - own.i) + std::abs(100 - own.j);
   cPlant* found = nullptr;
   for (cObject* o : level->GetRegistry()) {
@@ -296,16 +310,117 @@ vek::u32 cAnimal::FindFood() {
     auto* plant = dynamic_cast<cPlant*>(o);
     if (!plant || plant->GetKind() != grassId || plant->GetEater() != 0) continue;
     const cCell c = plant->GetCell();
-    if (penOnly && !IsInPen(c)) continue;
     const vek::i32 d = std::abs(c.i - own.i) + std::abs(c.j - own.j);
-    if (d < best) {
-      best = d;
-      found = plant;
+    if (d >= best) continue;
+    if (!walked) {
+      from = Ways();
+      walked = true;
     }
+    if (FirstStep(from, c).IsSentinel()) continue;
+    best = d;
+    found = plant;
   }
   if (!found) return 0;
   found->SetEater(m_Id);
   return found->GetId();
+}
+
+void cAnimal::ReachFood() {
+  // The way to the grass goes cell by cell over the ground the animal may use.
+  cLevel* level = GetLevel();
+  const cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
+  if (!food) return;
+  if (food->GetCell() == GetCell()) SetState(4);
+  else StepTowardsFood();
+}
+
+bool cAnimal::StepTowardsFood() {
+  cLevel* level = GetLevel();
+  cObject* food = level->IsObjectValid(m_Food) ? level->FindObject(m_Food) : nullptr;
+  const cCell next = food ? NextStepTowards(food->GetCell()) : kNoCell;
+  if (next.IsSentinel()) {
+    if (auto* grass = dynamic_cast<cPlant*>(food); grass && grass->GetEater() == m_Id) grass->SetEater(0);
+    m_Food = 0;
+    return false;
+  }
+  Walk(level->CellToPos(next.i, next.j));
+  return true;
+}
+
+bool cAnimal::CanStep(const cCell& from, const cCell& to) const {
+  if (!IsCellFree(to)) return false;
+  if (from.i == to.i || from.j == to.j) return true;
+  return IsCellFree({from.i, to.j}) && IsCellFree({to.i, from.j});
+}
+
+std::vector<cCell> cAnimal::Ways() const {
+  cLevel* level = GetLevel();
+  const cLevelGrid& grid = level->GetGrid();
+  const cCell own = GetCell();
+  const size_t cells = static_cast<size_t>(std::max(0, grid.rows * grid.columns));
+  std::vector<cCell> from(cells, kNoCell);
+  if (!level->IsCellInside(own)) return from;
+  // Each cell's ground is judged once (the hole rule looks along its row and column).
+  const auto index = [&grid](const cCell& c) { return static_cast<size_t>(c.i * grid.columns + c.j); };
+  std::vector<char> usable(cells, 0);
+  for (vek::i32 i = 0; i < grid.rows; ++i)
+    for (vek::i32 j = 0; j < grid.columns; ++j) usable[index({i, j})] = IsCellFree({i, j}) ? 1 : 0;
+  const auto open = [&](const cCell& c) { return level->IsCellInside(c) && usable[index(c)] != 0; };
+  // A breadth-first walk from its own cell (which may be closed ground it stands on: it may
+  // still walk off it); a diagonal step needs both cells beside it.
+  from[index(own)] = own;
+  std::vector<cCell> queue{own};
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const cCell c = queue[head];
+    for (vek::i32 di = -1; di <= 1; ++di) {
+      for (vek::i32 dj = -1; dj <= 1; ++dj) {
+        const cCell n{c.i + di, c.j + dj};
+        if ((di == 0 && dj == 0) || !open(n) || !from[index(n)].IsSentinel()) continue;
+        if (di != 0 && dj != 0 && !(open({c.i, n.j}) && open({n.i, c.j}))) continue;
+        from[index(n)] = c;
+        queue.push_back(n);
+      }
+    }
+  }
+  return from;
+}
+
+cCell cAnimal::FirstStep(const std::vector<cCell>& from, const cCell& target) const {
+  const cLevelGrid& grid = GetLevel()->GetGrid();
+  if (!GetLevel()->IsCellInside(target)) return kNoCell;
+  const auto at = [&](const cCell& c) { return from[static_cast<size_t>(c.i * grid.columns + c.j)]; };
+  if (at(target).IsSentinel()) return kNoCell;
+  const cCell own = GetCell();
+  cCell c = target;
+  while (!(at(c) == own) && !(c == own)) c = at(c);
+  return c;
+}
+
+cCell cAnimal::NextStepTowards(const cCell& target) const { return FirstStep(Ways(), target); }
+
+cCell cAnimal::NearestUsableCell(const cCell& from) const {
+  if (IsCellFree(from)) return from;
+  const cLevelGrid& grid = GetLevel()->GetGrid();
+  const vek::i32 rings = std::max(grid.rows, grid.columns);
+  for (vek::i32 d = 1; d <= rings; ++d)
+    for (vek::i32 i = from.i + d; i >= from.i - d; --i)
+      for (vek::i32 j = from.j - d; j <= from.j + d; ++j)
+        if (std::max(std::abs(i - from.i), std::abs(j - from.j)) == d && IsCellFree({i, j})) return {i, j};
+  return from;
+}
+
+void cAnimal::KeepToUsableGround() {
+  const cCell own = GetCell();
+  const cCell to = NearestUsableCell(own);
+  if (to == own) return;
+  SetCell(to);
+  m_Walk = vek::cAnimatedVec2{};
+  m_Walk.speed = GetParam(e_ParamSpeed);
+  m_Walk.start = m_Walk.target = m_Walk.current = GetPosition();
+}
+
+cCell cAnimal::LayingCell() const {
+  return GetLevel()->FindFreeCell(GetCell(), [this](const cCell& c) { return IsCellFree(c); });
 }
 
 cCell cAnimal::ChooseNextCell() {
@@ -313,20 +428,24 @@ cCell cAnimal::ChooseNextCell() {
   const vek::i32 di = vek::Random(0, 2000) >= 1000 ? 1 : -1;
   const vek::i32 dj = vek::Random(0, 2000) >= 1000 ? 1 : -1;
   const cCell step{own.i + di, own.j + dj};
-  if (IsCellFree(step)) return step;
-  for (const cCell d : {cCell{1, 1}, cCell{1, -1}, cCell{-1, 1}, cCell{-1, -1}}) {
+  if (CanStep(own, step)) return step;
+  // Then the other diagonals, then the straight steps: a walk never leaves the usable ground
+  // (a jump to a far cell of the pen would cross beds and holes).
+  for (const cCell d : {cCell{1, 1}, cCell{1, -1}, cCell{-1, 1}, cCell{-1, -1}, cCell{1, 0}, cCell{-1, 0}, cCell{0, 1},
+                        cCell{0, -1}}) {
     const cCell c{own.i + d.i, own.j + d.j};
-    if (IsCellFree(c)) return c;
+    if (CanStep(own, c)) return c;
   }
-  const vek::i32 j = static_cast<vek::i32>(vek::Random(static_cast<vek::u32>(m_Pen[1]), static_cast<vek::u32>(m_Pen[3])));
-  const vek::i32 i = static_cast<vek::i32>(vek::Random(static_cast<vek::u32>(m_Pen[0]), static_cast<vek::u32>(m_Pen[2])));
-  return {i, j};
+  return own;
 }
 
 bool cAnimal::IsCellFree(const cCell& c) const {
   cLevel* level = GetLevel();
   if (!level->IsCellInside(c)) return false;
-  if (!GardenServices()->IsOpenField() && (level->GetCellValue(c.i, c.j) == 0.0f || !IsInPen(c))) return false;
+  // Closed ground (a hole, a bed, the verge, the pump) is closed on an open field too; the
+  // open field lifts only the pen.
+  if (level->GetCellValue(c.i, c.j) == 0.0f) return false;
+  if (!GardenServices()->IsOpenField() && !IsInPen(c)) return false;
   // Animals keep out of the beds between holes.
   auto holeAt = [level](vek::i32 i, vek::i32 j) {
     return level->FindObjectAt({i, j}, e_TypeHole) != level->GetFirstObject();
@@ -402,8 +521,7 @@ void BirdUpdate(cAnimal* bird, vek::cAnimatedFloat& product, vek::cAnimatedFloat
     bird->SetState(6);
   if (bird->GetState() != 6) return;
   if (stateTimer.Update(kStep) == vek::e_TweenRunning) return;
-  cLevel* level = bird->GetLevel();
-  new tProduct(level, level->FindFreeCell(bird->GetCell()));
+  new tProduct(bird->GetLevel(), bird->LayingCell());
   bird->SetState(1);
 }
 

@@ -5,6 +5,8 @@
 //
 // States: -1 new, 8 appearing (bought), 0 start, 1 content, 3 hungry, 4 eating, 5 idle,
 // 6 laying (or being milked), 7 leaving, 9 waiting to be milked (goat), 2 removed.
+#include <vector>
+
 #include "engine/core/tween.h"
 #include "game/world/object.h"
 
@@ -39,7 +41,8 @@ class cAnimal : public cObject {
 
   // The nearest free grass plant (claimed for this animal); 0 when none.
   virtual vek::u32 FindFood();
-  // The next cell of the wander: one random diagonal step, or a random pen cell.
+  // The next cell of the wander: one random diagonal step, another diagonal or a straight
+  // step; its own cell when every neighbour is closed to it.
   virtual cCell ChooseNextCell();
   virtual vek::f32 GetParam(vek::u32 index) const;
   // 0 hungry, 1 idle; -1 for no sound.
@@ -51,6 +54,25 @@ class cAnimal : public cObject {
   // The ware of its product (1000 for none) and the mission's kind of the species (-1 none).
   virtual vek::u32 GetProductWare() const { return kNoWare; }
   virtual vek::i32 GetKind() const { return -1; }
+
+  // A step to a neighbour cell the animal may use; a diagonal step also needs both cells
+  // beside it, as the walk crosses one of them.
+  bool CanStep(const cCell& from, const cCell& to) const;
+  // The first cell of a shortest walk over usable cells from its own cell to the target:
+  // the target itself when there, the sentinel when it cannot be reached.
+  cCell NextStepTowards(const cCell& target) const;
+  // The walks from its own cell: for each cell the cell it is reached from (its own cell for
+  // itself), the sentinel for a cell it cannot reach. Row-major like the grid.
+  std::vector<cCell> Ways() const;
+  // The first step of the walk to the target in those ways; the sentinel when out of reach.
+  cCell FirstStep(const std::vector<cCell>& ways, const cCell& target) const;
+  // The usable cell nearest to the given one (itself when usable; it when none is).
+  cCell NearestUsableCell(const cCell& from) const;
+  // An animal on a cell it may not use (bought or loaded onto a bed or a hole) is put on the
+  // nearest it may, standing.
+  void KeepToUsableGround();
+  // Where the next egg or nib goes: a free usable cell near the animal.
+  cCell LayingCell() const;
 
   // The need update's reset of an animal no task needs: no food, content, walking again.
   void Calm();
@@ -85,6 +107,10 @@ class cAnimal : public cObject {
   // A burst of particles at the rectangle's centre.
   void Burst(vek::u32 count, vek::f32 value) const;
   bool WalkWentRight() const { return m_Walk.start.x < m_Walk.target.x; }
+  // The next leg of the way to its food; false (the food let go) when it cannot be reached.
+  bool StepTowardsFood();
+  // At a cell on the way: eats when it is the grass's, else walks on.
+  void ReachFood();
 
   vek::cAnimatedVec2 m_Walk;
   vek::cAnimatedFloat m_Hunger;

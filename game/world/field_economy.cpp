@@ -116,6 +116,9 @@ vek::u32 AddAnimal(cLevel* level, eFieldKind kind, const cCell& cell) {
   cObject* o = level->Make(kind);
   if (!o) return 0;
   o->SetCell(cell);
+  // The species' place may lie in a bed of the player's layout: it comes on the nearest cell
+  // of its pen it may use.
+  if (auto* animal = dynamic_cast<cAnimal*>(o)) animal->KeepToUsableGround();
   return o->GetId();
 }
 
@@ -139,6 +142,9 @@ vek::u32 cLevel::AddHive() {
     if (o != hive && (o->IsType(e_TypePlant) || o->IsType(e_TypeAnimalProduct))) o->SetState(2);
   SetCellValue(cell.i, cell.j, 0.0f);
   SetCellValue(cell.i + 1, cell.j, 0.0f);
+  // An animal standing where the hive now stands steps aside.
+  for (cObject* o : m_Registry)
+    if (auto* animal = dynamic_cast<cAnimal*>(o)) animal->KeepToUsableGround();
   if (cObject* bee = Make(e_KindBee)) {
     bee->SetPosition(hive->GetPosition());
     bee->SetHome(hive->GetId());

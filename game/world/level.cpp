@@ -187,7 +187,15 @@ bool cLevel::IsCellFree(const cCell& c) const {
 }
 
 cCell cLevel::FindFreeCell(const cCell& c) const {
-  if (IsCellFree(c)) return c;
+  return FindFreeCell(c, [this](const cCell& cell) { return GetCellValue(cell.i, cell.j) != 0.0f; });
+}
+
+cCell cLevel::FindFreeCell(const cCell& c, const std::function<bool(const cCell&)>& usable) const {
+  const auto free = [&](const cCell& cell) {
+    return IsCellInside(cell) && usable(cell) &&
+           const_cast<cLevel*>(this)->FindObjectAt(cell, 0) == GetFirstObject();
+  };
+  if (free(c)) return c;
   // Every ring that can reach a cell of the grid is searched, so a free cell is found
   // whenever one exists (a search bounded by the row count missed far columns).
   const vek::i32 rings = std::max(m_Grid.rows, m_Grid.columns);
@@ -198,7 +206,7 @@ cCell cLevel::FindFreeCell(const cCell& c) const {
       for (vek::i32 j = c.j - d; j <= c.j + d; ++j) {
         if (i == c.i && j == c.j) continue;
         const cCell cand{i, j};
-        if (!IsCellFree(cand)) continue;
+        if (!free(cand)) continue;
         const vek::i32 score = std::max(std::abs(i - 4), std::abs(j - 4));
         if (score < bestScore || (score == bestScore && (i == 4 || j == 4))) {
           best = cand;

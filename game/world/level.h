@@ -2,6 +2,7 @@
 // The play field of one garden level: the grid of cells, the registry of every object on it,
 // their draw order, the removal queue and the background scenery. One field exists for the
 // whole run; a level starts by clearing it and loading or setting it up again.
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -97,6 +98,9 @@ class cLevel : public vek::cWidget {
   // The nearest free cell around the cell (searching every ring that can hold one), nearest
   // to (4, 4) within its ring; the cell itself when it is free or no cell is.
   cCell FindFreeCell(const cCell& c) const;
+  // The same search over the cells whose ground `usable` accepts (an animal's own ground rule)
+  // and on which nothing stands.
+  cCell FindFreeCell(const cCell& c, const std::function<bool(const cCell&)>& usable) const;
   cLevelGrid& GetGrid() { return m_Grid; }
 
   // ---- objects
@@ -146,6 +150,10 @@ class cLevel : public vek::cWidget {
   bool ReadLevel(vek::cBitStream& stream);
   void BuildFixedObjects();
   void PlaceFixedDefaults();
+  // The field's ground as its picture draws it: the beds and the grass verge along the fence
+  // under the sea are closed (value 0.0); paths, gravel and flagstones stay open.
+  void MarkGround();
+  static bool IsBedOrVerge(const cCell& c);
   static void SetMaker(eFieldKind kind, cObjectMaker maker);
   cObject* Make(eFieldKind kind);
 

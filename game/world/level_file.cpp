@@ -10,6 +10,7 @@
 #include "engine/files/file_system.h"
 #include "engine/core/log.h"
 #include "game/app/garden_services.h"
+#include "game/world/animal.h"
 #include "game/world/level.h"
 #include "game/world/particles.h"
 #include "game/world/plant.h"
@@ -39,7 +40,33 @@ vek::u32 BytesLeft(const vek::cBitStream& s) {
   return total > read ? total - read : 0;
 }
 
+// The ground of the field's picture (assets/sprites/back/base.svg), top row first: '#' a raised
+// bed (where tools/holeslvs opens the planting holes) or the grass verge along the top fence,
+// '.' trodden path, the car's gravel, the flagstones before the pump and the clover where the
+// hives stand. Closed ground is no place for animals or for what they lay.
+constexpr const char* kGround[cLevel::kRows] = {
+    "##########",  // 7: the verge under the fence, towards the sea
+    "##########",  // 6: the bed under the fence
+    "..........",  // 5: the path with the tools
+    "...#######",  // 4: the middle bed, right of the car's gravel
+    "..........",  // 3: the path from the car to the pump
+    "..........",  // 2
+    "####.###..",  // 1: the two low beds, the hives' clover between them
+    "..........",  // 0: the bottom path
+};
+
 }  // namespace
+
+bool cLevel::IsBedOrVerge(const cCell& c) {
+  if (c.i < 0 || c.i >= kRows || c.j < 0 || c.j >= kColumns) return false;
+  return kGround[kRows - 1 - c.i][c.j] == '#';
+}
+
+void cLevel::MarkGround() {
+  for (vek::i32 i = 0; i < m_Grid.rows; ++i)
+    for (vek::i32 j = 0; j < m_Grid.columns; ++j)
+      if (IsBedOrVerge({i, j})) SetCellValue(i, j, 0.0f);
+}
 
 cObject* cLevel::MakeFixed(eFieldKind kind, const cCell& cell) {
   cObject* o = Make(kind);
@@ -56,6 +83,7 @@ void cLevel::BuildFixedObjects() {
   m_CarId = MakeFixed(e_KindCar, {kRows / 2 - 1, 0})->GetId();
   m_PumpId = MakeFixed(e_KindPump, {2, kColumns - 1})->GetId();
   for (vek::i32 row : {2, 1, 3}) SetCellValue(row, kColumns - 1, 0.0f);
+  MarkGround();
 }
 
 void cLevel::PlaceFixedDefaults() {
@@ -108,6 +136,10 @@ void cLevel::ShowHiddenHoles() {
 
 void cLevel::ReplaceLooseItems() {
   for (cObject* o : m_Registry) {
+    if (auto* animal = dynamic_cast<cAnimal*>(o)) {
+      animal->KeepToUsableGround();
+      continue;
+    }
     const bool loose = (o->IsType(e_TypeTool) && o->GetType() != 0 && !o->IsTaken()) ||
                        (o->IsType(e_TypeAnimalProduct) && o->GetType() != 0);
     if (!loose) continue;

@@ -36,6 +36,7 @@
 #include "game/play/island_link.h"
 #include "game/play/play_steps.h"
 #include "game/windows/controls/toolbar_ctrl.h"
+#include "game/windows/garden_bar_wf.h"
 #include "game/windows/island_windows.h"
 #include "game/windows/play_windows.h"
 #include "game/windows/title_windows.h"
@@ -225,8 +226,8 @@ class FieldPlay : public ::testing::Test {
     return nullptr;
   }
   // One answer to the lesson on show, as its text says: the text key names the thing to click
-  // (a bed, a tool, a plant once ripe, the car, the order) or Ok; a lit rectangle must hold
-  // that thing. The order's card it opens is read and closed.
+  // (a bed, a tool, a plant once ripe, the car, the order, the goat) or Ok; a lit rectangle
+  // must hold that thing. The order's card it opens is read and closed.
   void FollowLesson() {
     if (vek::cCtrl* ok = Control("mission_goal", "ok"); ok && game->GetGUI()->IsWindowShown("mission_goal")) {
       ClickCtrl(ok);
@@ -266,6 +267,10 @@ class FieldPlay : public ::testing::Test {
       thing = Level()->FindObject(Level()->GetPumpId());
     else if (key == "TrainingWater2")
       thing = Nth(e_TypePlant, 0, 0);  // the thirsty plant
+    else if (key == "TrainingMilk0")
+      thing = Nth(e_TypeToolBin, 0);
+    else if (key == "TrainingMilk1")
+      thing = Nth(e_TypeGoat, 0);  // the goat waiting to be milked
     else
       ADD_FAILURE() << "a lesson this level does not teach: " << key;
     vek::vec2 at;
@@ -613,6 +618,54 @@ TEST_F(FieldPlay, TheBedsOfLaterLevelsSpreadOverTheField) {
     ASSERT_TRUE(FramesUntil(900, [&] { return gardener->GetCell() == top->GetCell(); })) << number;
     Frames(20);
     Shot("field_level" + std::to_string(number) + "_beds");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The panels of the levels with the most of them over their field: a level with four orders
+// (level 8) and the last level with three factory rows in and every animal of the shop bought.
+// The car and the water pump stay clear, the animals keep to their pens. The pictures are for
+// a person to look at.
+TEST_F(FieldPlay, TheFullestPanelsLeaveTheCarThePumpAndTheFieldClear) {
+  cPlayer* ann = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ChooseNewPlayer("Ann", &ann));
+  for (int number : {8, 45}) {
+    vek::GetScript()->DoString("theGame:StartLevel(" + std::to_string(number) + ")", "@field_play");
+    ASSERT_TRUE(FramesUntil(300, [&] { return game->GetFocusWidgetName() == "garden"; })) << number;
+    // A picture of the panels only: no lesson over them.
+    garden->GetLink().CloseHint();
+    garden->GetLink().SetTraining(0);
+    if (vek::cCtrl* start = Control("mission_start", "ok"); start && game->GetGUI()->IsWindowShown("mission_start")) {
+      ClickCtrl(start);
+      ASSERT_TRUE(FramesUntil(120, [&] { return !game->GetGUI()->IsWindowShown("mission_start"); }));
+    }
+    ASSERT_TRUE(FramesUntil(600, [&] {
+      auto* task = Control("score", "task3");
+      return task && task->GetRect().x < 1000.0f;
+    })) << "four orders in";
+    cLevel* level = Level();
+    ASSERT_NE(level, nullptr);
+    if (number == 45) {
+      // The island of a finished game has every factory: its rows come in for the products.
+      auto* bar = dynamic_cast<cGardenWF*>(game->GetGUI()->GetWindow("garden")->GetFunction());
+      ASSERT_NE(bar, nullptr);
+      for (const char* product : {"product03_1", "product02", "product03"}) {
+        if (void* parked = bar->FindParkedItem()) bar->ShowFactoryOf(parked, g_pWareManager->GetWareId(product));
+      }
+      ann->money = 5000;
+      for (vek::i32 kind : {0, 1, 2, 3}) level->BuyAnimal(kind);
+      garden->GetLink().CloseHint();
+      garden->GetLink().SetTraining(0);
+    }
+    Frames(120);
+    Shot(number == 8 ? "panels_level8_four_orders" : "panels_level45");
+    for (cObject* a : Objects(e_TypeAnimal)) {
+      const cCell c = a->GetCell();
+      EXPECT_NE(level->GetCellValue(c.i, c.j), 0.0f) << number;
+    }
   }
 }
 

@@ -120,6 +120,10 @@ TEST_F(FieldTargetsTest, FreeCellScansRowsUpwardAndColumnsFromTheRight) {
   Put(e_KindHole, {1, 7});
   ASSERT_TRUE(Find("free cell", &r));
   ExpectRect(r, cellRect(1, 6), "1 6");
+  // Closed ground (a bed without its hole yet) is no place for the animals' grass.
+  level->SetCellValue(1, 6, 0.0f);
+  ASSERT_TRUE(Find("free cell", &r));
+  ExpectRect(r, cellRect(1, 5), "1 5");
   // Column 9 is never offered: a field full but for it has no free cell.
   for (int i = 1; i < cLevel::kRows; ++i)
     for (int j = 0; j <= 8; ++j)

@@ -55,7 +55,8 @@ TEST_F(Hint, CentredMessageWithAndWithoutTheCloseButton) {
 }
 
 TEST_F(Hint, PlacementAroundAPoint) {
-  const rectf target{300, 200, 80, 60};
+  // A target away from every board of the table (a board over its own target moves; below).
+  const rectf target{300, 700, 80, 60};
   const struct {
     vec2 point;
     vek::u32 align;
@@ -92,6 +93,22 @@ TEST_F(Hint, PlacementAroundAPoint) {
     EXPECT_FLOAT_EQ(R("text").x - f.x, 26.0f);
     EXPECT_FLOAT_EQ(R("text").y - f.y, 28.0f);
   }
+}
+
+// A board that the screen's edge would turn over its own lit target goes to the side where it
+// leaves the whole target in sight; with no such side it stays as it was.
+TEST_F(Hint, ABoardNeverCoversItsOwnTarget) {
+  const rectf target{600, 560, 300, 150};
+  const vec2 corner{600, 710};  // the target's upper left corner, near the top of the screen
+  hint->Place("Sow here.", &target, &corner, 4u, true);  // Right: no room above, so below
+  const rectf f = R("frame");
+  EXPECT_TRUE(f.x + f.w <= target.x || f.x >= target.x + target.w || f.y + f.h <= target.y ||
+              f.y >= target.y + target.h)
+      << f.x << "," << f.y << " " << f.w << "x" << f.h;
+  EXPECT_GE(f.x, 0.0f);
+  EXPECT_GE(f.y, 0.0f);
+  EXPECT_LT(R("arrow").w, 0.0f) << "the arrow turns with the board";
+  EXPECT_EQ(R("arrow").x, corner.x);
 }
 
 TEST_F(Hint, ABoardPointingOffTheScreenStaysOnIt) {

@@ -94,7 +94,9 @@ TEST_F(AnimalFieldTest, TwoAnimalsNeverShareGrassAndEatenGrassIsGone) {
   EXPECT_TRUE(eater->GetHungerTimer().IsRunning());
 }
 
-TEST_F(AnimalFieldTest, GrassOutsideThePenWaitsForThirtyPercentOfTheSearchUnlessTheFieldIsOpen) {
+// A hungry animal stays in its pen: grass outside it is never its food (it leaves the field
+// hungry instead); on an open field, which has no pens, it runs to it at once.
+TEST_F(AnimalFieldTest, GrassOutsideThePenIsNeverTakenUnlessTheFieldIsOpen) {
   for (bool open : {false, true}) {
     level->Clear();
     world.services.openField = open;
@@ -103,9 +105,10 @@ TEST_F(AnimalFieldTest, GrassOutsideThePenWaitsForThirtyPercentOfTheSearchUnless
     world.Run(*level, 2);
     o->SetState(3);
     int steps = 0;
-    ASSERT_TRUE(RunUntil([&] { return ++steps, o->GetFood() != 0; }, 20 * kPerSecond)) << open;
+    const bool fed = RunUntil([&] { return ++steps, o->GetFood() != 0; }, 39 * kPerSecond);
+    EXPECT_EQ(fed, open);
     if (open) EXPECT_LE(steps, 2);
-    else EXPECT_NEAR(steps / 30.0f, 12.0f, 0.1f);
+    else EXPECT_TRUE(RunUntil([&] { return o->GetState() == 7; }, 2 * kPerSecond)) << "it leaves hungry";
   }
 }
 
