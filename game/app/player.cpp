@@ -220,7 +220,9 @@ bool PutAside(iSaveFileLayer& files, const std::string& path, const char* why) {
 // one of the run, and plays on.
 void SaveFailed(const std::string& root) {
   vek::LogError(kSender, "The game could not be saved in '%s'\n", root);
-  TellPlayerOnce("ErrorSaveFailed");
+  TellPlayerOnce(SaveFailedNotice());
+  // On top at once, not at the next change of windows.
+  if (cWindowHost* host = GetWindowHost()) host->ShowNoticeNow();
 }
 
 }  // namespace
@@ -421,15 +423,20 @@ bool cPlayer::Load() {
 }
 
 bool cPlayer::Save() {
+  SaveIfChanged();
+  return true;
+}
+
+bool cPlayer::SaveIfChanged() {
   // A profile whose file already holds these very bytes is not written again (the exit saves
   // every listed profile).
   const vek::cBitStream out = BuildProfile();
   const bool same = version == kVersion && !m_Stored.empty() && out.GetByteCount() == m_Stored.size() &&
                     std::equal(m_Stored.begin(), m_Stored.end(), out.GetBytes().begin());
-  if (!same || m_Folder.empty() ||
-      !SaveFileLayer().Exists(NativeFolder("{AppPath}/profile/" + m_Folder + "/") + kProfileFile))
-    WriteProfile();
-  return true;
+  if (same && !m_Folder.empty() &&
+      SaveFileLayer().Exists(NativeFolder("{AppPath}/profile/" + m_Folder + "/") + kProfileFile))
+    return true;
+  return WriteProfile();
 }
 
 void cPlayer::AddUpgrades(const std::string& root, std::vector<cSaveFile>& unit) const {

@@ -87,6 +87,8 @@ class cPlayer : public cPlayerBase {
   bool Load() override;
   // WriteProfile (skipped when player.dat already holds exactly these bytes); true.
   bool Save() override;
+  // The same, false when the write failed.
+  bool SaveIfChanged();
   bool LoadMain() override { return LoadGame(-1); }
   // The main save, unless the application says it must wait (then nothing and true).
   bool SaveMain() override;
