@@ -14,6 +14,7 @@
 #include <functional>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/files/file_system.h"
 #include "engine/files/filename.h"
 #include "game/app/window_host.h"
@@ -754,6 +755,28 @@ TEST_F(ProfileFilesTest, OlderProfilesKeepTheirGameAcrossRuns) {
     }
     EXPECT_FALSE(Logged("Damaged save")) << LogText();
   }
+}
+
+// When even the log could not be opened (a data folder that can't be written), the notice of
+// a failed save does not send the player to it.
+TEST_F(ProfileFilesTest, AFailedSaveWithoutALogDoesNotPointToTheLog) {
+  MakeProfile(1);
+  fs::remove(Dir() + "save.dat");
+  fs::create_directories(Dir() + "save.dat/in_the_way");
+  cPlayer p("plr000");
+  ASSERT_TRUE(p.Load());
+  ClearPendingNotices();
+  const std::string app = vek::GetPathToken(vek::e_AppPath);
+  vek::SetPathToken(vek::e_AppPath, "");
+  vek::cLogHolder unopened(1.0f, 1.0f);
+  vek::SetPathToken(vek::e_AppPath, app);
+  ASSERT_FALSE(unopened.m_LogFile.IsOpen());
+  vek::cLogHolder* const log = vek::g_pLogHolder;
+  vek::g_pLogHolder = &unopened;
+  const bool saved = SaveGeneration(p, 2);
+  vek::g_pLogHolder = log;
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(PendingNotices(), std::vector<vek::string>{"ErrorSaveFailedNoLog"});
 }
 
 // A profile's folder of this user that others may write into is made private at once.
