@@ -18,7 +18,7 @@
   MESSAGE(ErrorProfileUnreadable, "A player's file\ncan't be read. That\nplayer is left out.") \
   MESSAGE(ErrorSaveFailedNoLog, "The game can't\nbe saved: its folder\ncan't be written.") \
   MESSAGE(ErrorTooManyPlayers, "There can be at\nmost 1000 players.\nDelete one first.") \
-  MESSAGE(ErrorSaveListRefused, "An unfinished save\nnamed files it may\nnot touch. It is\nkept as .damaged.")
+  MESSAGE(ErrorSaveListRefused, "An unfinished save\ncan't be used! It\nis kept as .damaged.")
 
 #define LOCALE_GD_KEYS(KEY) \
   KEY(Rate0) \

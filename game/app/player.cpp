@@ -125,9 +125,9 @@ cUnitLeaves UnitLeaves() {
   return leaves;
 }
 
-// A save.dat written by an older version, in today's layout: the task records get their start
-// time (0, from at once; none before 0.8) and the field that 0.9 dropped goes. False when the
-// file does not hold what it should (then it is left as it is).
+// A save.dat written by an older version, in today's layout: a task record of 0.7, which has no
+// start time, gets 0 (the task is there from the start), and the field that 0.9 dropped goes.
+// False when the file does not hold what it should (then it is left as it is).
 bool UpgradeGame(const std::vector<vek::u8>& bytes, int slot, vek::f32 version, std::vector<vek::u8>& upgraded) {
   vek::cBitStream in;
   in.SetData(bytes.data(), static_cast<vek::u32>(bytes.size()));
@@ -198,22 +198,22 @@ void MakePrivate(const std::string& root) {
 // a bug report). Told in the log and on screen.
 // False when the file stays in its place (then nothing may be saved over it).
 bool PutAside(iSaveFileLayer& files, const std::string& path, const char* why) {
-  std::string aside = MoveAside(files, path);
+  const std::string aside = MoveAside(files, path);
+  const std::string last = path + ".damaged." + std::to_string(kMaxAsideCopies - 1);
+  bool moved = true;
   if (!aside.empty()) {
     vek::LogError(kSender, "'%s' %s; it is kept as '%s' and not used\n", path, why, aside);
-  } else if (const std::string last = path + ".damaged." + std::to_string(kMaxAsideCopies - 1);
-             files.Kind(last) == eSaveFileKind::Regular && files.Rename(path, last)) {
+  } else if (files.Kind(last) == eSaveFileKind::Regular && files.Rename(path, last)) {
     // Every name for a kept copy is taken: the newest damaged file takes the last one's place.
     vek::LogError(kSender, "'%s' %s; it is kept as '%s', which held an older damaged copy (at most 10 are kept)\n",
                   path, why, last);
   } else {
     vek::LogError(kSender, "'%s' %s and can't be moved aside; it is not used, and the game is not saved over it\n",
                   path, why);
-    TellPlayer("ErrorDamagedFile");
-    return false;
+    moved = false;
   }
   TellPlayer("ErrorDamagedFile");
-  return true;
+  return moved;
 }
 
 // A save that failed: the log has the reason from the writer; the player hears of the first
