@@ -644,7 +644,7 @@ TEST_F(ProfileFilesTest, HostileSaveListsNeverReachOutsideTheProfile) {
     EXPECT_TRUE(c.form != e_Folder || ReadFileText(path + ".damaged/inside") == "x");
     EXPECT_EQ(Snapshot(outside), before);
     EXPECT_EQ(Snapshot(ProfileDir("plr001")), neighbour);
-    ::chmod((path + ".damaged").c_str(), 0600);
+    ::chmod((path + ".damaged").c_str(), 0700);  // readable again, a folder searchable
   }
 }
 
