@@ -219,6 +219,9 @@ locale.ErrorSaveFailed = "Your game can't\nbe saved. The log file\ntells why."
 locale.ErrorDamagedFile = "A saved file can't\nbe read. It is kept\naside as .damaged."
 locale.ErrorProfileRefused = "A player's folder\nbelongs to someone\nelse: left out."
 locale.ErrorProfileUnreadable = "A player's file\ncan't be read. That\nplayer is left out."
+locale.ErrorSaveFailedNoLog = "Your game can't\nbe saved: the game's\nfolder can't be\nwritten."
+locale.ErrorTooManyPlayers = "A game keeps at\nmost 1000 players.\nDelete one to make\nroom for a new one."
+locale.ErrorSaveListRefused = "An unfinished save\ncan't be used. It\nis kept aside as\n.damaged."
 
 -- The engine's own words, as the menus and the message box show them.
 if vek_locale then

@@ -76,7 +76,7 @@ cGarden::cGarden() : m_pLink(std::make_unique<cGardenLink>(*this)) {
 
 cGarden::~cGarden() {
   // The games and profiles first, while the field and the island still exist to save theirs.
-  SaveProfiles();
+  (void)SaveProfiles();
   // The windows own their functions and go with the GUI.
   m_WindowFunctions.clear();
   SetMessageBox(nullptr);
@@ -136,6 +136,8 @@ void cGardenWindowHost::SaveLevel() {
   if (auto* p = dynamic_cast<cPlayer*>(m_Garden.GetCurrentPlayer()); p && !m_Garden.IsStandInPlayer(p)) p->SaveMain();
 }
 
+bool cGardenWindowHost::SaveBeforeQuit() { return m_Garden.SaveProfiles(); }
+
 void cGardenWindowHost::EndLevel() {
   // A level given up for a restart ends as a finished one does (its field cleared, its time
   // and grade kept, a new holes layout brought in again), so the restart sets up as cleanly.
@@ -162,10 +164,12 @@ void cGarden::UpdateMission() {
   m_Hints.StepTipTimer();
 }
 
-void cGarden::SaveProfiles() {
+bool cGarden::SaveProfiles() {
   cPlayerList& players = m_WindowHost.Players();
-  if (cPlayer* current = players.GetCurrent()) current->SaveMain();
-  for (unsigned i = 0; i < players.GetCount(); ++i) players.GetPlayer(i)->Save();
+  bool saved = true;
+  if (cPlayer* current = players.GetCurrent()) saved = current->SaveMain();
+  for (unsigned i = 0; i < players.GetCount(); ++i) saved = players.GetPlayer(i)->SaveIfChanged() && saved;
+  return saved;
 }
 
 vek::i32 cGarden::Init() {

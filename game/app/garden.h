@@ -29,6 +29,7 @@ class cGardenWindowHost : public cWindowHost {
   explicit cGardenWindowHost(cGarden& garden) : m_Garden(garden) {}
   void StartLevel(int level) override;
   void SaveLevel() override;
+  bool SaveBeforeQuit() override;
   void EndLevel() override;
   int GetCurrentLevel() const override;
   void CloseHint() override;
@@ -49,6 +50,9 @@ class cGarden : public cMiddle {
   void OnLoadingComplete() override;
   cPlayerBase* CreatePlayer(const vek::string& folder) override;
   cPlayerBase* CreateStandInPlayer() override;
+  // The current player's main save and every listed profile (at exit, and when the player
+  // quits); false when a save failed.
+  bool SaveProfiles();
   // Profiles: one list, the window host's, which the title windows use as well.
   vek::i32 ChangePlayer(const vek::string& name) override;
   vek::i32 DeletePlayer(const vek::string& name) override;
@@ -130,8 +134,6 @@ class cGarden : public cMiddle {
   // The current profile changes hands: the leaving one keeps its game, the rules follow the
   // new one, which continues its own game.
   void OnCurrentPlayer(cPlayer* leaving, cPlayer* coming);
-  // The main saves and profiles of the listed players, at exit.
-  void SaveProfiles();
 
   // Window functions of the game windows; each window owns its function, this list only
   // names them.

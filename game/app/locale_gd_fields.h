@@ -15,7 +15,10 @@
   MESSAGE(ErrorSaveFailed, "The game can't\nbe saved!\nSee the log file.") \
   MESSAGE(ErrorDamagedFile, "A saved file can't\nbe read! It is kept\nas .damaged.") \
   MESSAGE(ErrorProfileRefused, "A player folder\nis not yours and\nis left out.") \
-  MESSAGE(ErrorProfileUnreadable, "A player's file\ncan't be read. That\nplayer is left out.")
+  MESSAGE(ErrorProfileUnreadable, "A player's file\ncan't be read. That\nplayer is left out.") \
+  MESSAGE(ErrorSaveFailedNoLog, "The game can't\nbe saved: its folder\ncan't be written.") \
+  MESSAGE(ErrorTooManyPlayers, "There can be at\nmost 1000 players.\nDelete one first.") \
+  MESSAGE(ErrorSaveListRefused, "An unfinished save\ncan't be used! It\nis kept as .damaged.")
 
 #define LOCALE_GD_KEYS(KEY) \
   KEY(Rate0) \

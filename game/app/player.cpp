@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/format.h"
@@ -117,6 +118,44 @@ void WriteArray(vek::cBitStream& out, const std::vector<vek::f32>& items) {
   for (vek::f32 v : items) out.WriteFloat(v);
 }
 
+// The names of the files a profile's saves are made of: a save list may name nothing else.
+cUnitLeaves UnitLeaves() {
+  cUnitLeaves leaves{kProfileFile, kGameFile};
+  for (const auto& world : WorldFiles()) leaves.push_back(world.name);
+  return leaves;
+}
+
+// A save.dat written by an older version, in today's layout: a task record of 0.7, which has no
+// start time, gets 0 (the task is there from the start), and the field that 0.9 dropped goes.
+// False when the file does not hold what it should (then it is left as it is).
+bool UpgradeGame(const std::vector<vek::u8>& bytes, int slot, vek::f32 version, std::vector<vek::u8>& upgraded) {
+  vek::cBitStream in;
+  in.SetData(bytes.data(), static_cast<vek::u32>(bytes.size()));
+  cCheckedReader r(in);
+  vek::cBitStream out;
+  if (slot < 0) {
+    out.WriteFloat(r.Float("elapsed time"));
+    const vek::u32 cars = r.Count(4, kMaxCarLoad, "car load count");
+    out.WriteInt(cars);
+    for (vek::u32 i = 0; i < cars; ++i) out.WriteInt(r.Int("car load"));
+    out.WriteInt(r.Int("next task"));
+    const vek::u32 tasks = r.Count(10, kMaxActiveTasks, "task count");
+    out.WriteInt(tasks);
+    for (vek::u32 i = 0; i < tasks; ++i) {
+      out.WriteString(r.Text("task ware"));
+      out.WriteInt(r.Int("task kind"));
+      out.WriteInt(r.Int("task count"));
+      out.WriteFloat(version > 0.7f ? r.Float("task start") : 0.0f);
+    }
+  }
+  if (version < 0.9f) r.Skip(4, "old field");
+  // Pump state, holes layout, money, bank, the upgrades, last sort and animal kinds.
+  for (int i = 0; i < 6 + cPlayer::kUpgrades; ++i) out.WriteInt(r.Int("game state"));
+  if (r.Failed() || r.Left() != 0) return false;
+  upgraded.assign(out.GetBytes().begin(), out.GetBytes().begin() + out.GetByteCount());
+  return true;
+}
+
 // The path of a slot's folder relative to the profile folder: "" or "<slot>/".
 vek::string SlotFolder(int slot) { return slot >= 0 ? vek::Formatted("%i/", slot) : vek::string(); }
 
@@ -139,23 +178,51 @@ bool IsOwnFolder(const std::string& root) {
   return false;
 }
 
+// A profile folder of this user that others may write into (where they could plant links or
+// lists) is made this user's alone.
+void MakePrivate(const std::string& root) {
+  std::string folder = root;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    return;
+  if (::chmod(folder.c_str(), 0700) == 0)
+    vek::LogWarning(kSender, "Profile folder '%s' could be written by other users; it is made private (700)\n", folder);
+  else
+    vek::LogError(kSender, "Profile folder '%s' can be written by other users and can't be made private\n", folder);
+}
+
 // A file of the profile that is there but can't be read or understood is moved out of the way
 // of the next save, never saved over: "<file>.damaged" beside it keeps it for the player (or
 // a bug report). Told in the log and on screen.
-void PutAside(iSaveFileLayer& files, const std::string& path, const char* why) {
-  const std::string aside = path + ".damaged";
-  if (files.Rename(path, aside))
+// False when the file stays in its place (then nothing may be saved over it).
+bool PutAside(iSaveFileLayer& files, const std::string& path, const char* why) {
+  const std::string aside = MoveAside(files, path);
+  const std::string last = path + ".damaged." + std::to_string(kMaxAsideCopies - 1);
+  bool moved = true;
+  if (!aside.empty()) {
     vek::LogError(kSender, "'%s' %s; it is kept as '%s' and not used\n", path, why, aside);
-  else
-    vek::LogError(kSender, "'%s' %s and can't be moved aside; it is not used\n", path, why);
+  } else if (files.Kind(last) == eSaveFileKind::Regular && files.Rename(path, last)) {
+    // Every name for a kept copy is taken: the newest damaged file takes the last one's place.
+    vek::LogError(kSender, "'%s' %s; it is kept as '%s', which held an older damaged copy (at most 10 are kept)\n",
+                  path, why, last);
+  } else {
+    vek::LogError(kSender, "'%s' %s and can't be moved aside; it is not used, and the game is not saved over it\n",
+                  path, why);
+    moved = false;
+  }
   TellPlayer("ErrorDamagedFile");
+  return moved;
 }
 
 // A save that failed: the log has the reason from the writer; the player hears of the first
 // one of the run, and plays on.
 void SaveFailed(const std::string& root) {
   vek::LogError(kSender, "The game could not be saved in '%s'\n", root);
-  TellPlayerOnce("ErrorSaveFailed");
+  TellPlayerOnce(SaveFailedNotice());
+  // On top at once, not at the next change of windows.
+  if (cWindowHost* host = GetWindowHost()) host->ShowNoticeNow();
 }
 
 }  // namespace
@@ -332,8 +399,9 @@ bool cPlayer::Load() {
     TellPlayer("ErrorProfileRefused");
     return false;
   }
-  vek::cFileSystem().CheckPrivate(path);
-  RecoverUnit(files, root, {kProfileFile, kGameFile});
+  MakePrivate(root);
+  const cSaveRoot bound(root);
+  RecoverUnit(files, root, {kProfileFile, kGameFile}, UnitLeaves());
   std::vector<vek::u8> bytes;
   const std::string file = root + kProfileFile;
   const plat::eFileRead read = files.Read(file, bytes);
@@ -341,7 +409,10 @@ bool cPlayer::Load() {
   if (read == plat::eFileRead::Ok) {
     vek::cBitStream in;
     in.SetData(bytes.data(), static_cast<vek::u32>(bytes.size()));
-    if (ParseProfile(in, file.c_str())) return true;
+    if (ParseProfile(in, file.c_str())) {
+      m_Stored = std::move(bytes);
+      return true;
+    }
   }
   // A profile that is left out is never saved over, so its file stays as it is (a newer
   // version of the game may still read it).
@@ -352,7 +423,60 @@ bool cPlayer::Load() {
 }
 
 bool cPlayer::Save() {
-  WriteProfile();
+  SaveIfChanged();
+  return true;
+}
+
+bool cPlayer::SaveIfChanged() {
+  // A profile whose file already holds these very bytes is not written again (the exit saves
+  // every listed profile).
+  const vek::cBitStream out = BuildProfile();
+  const bool same = version == kVersion && !m_Stored.empty() && out.GetByteCount() == m_Stored.size() &&
+                    std::equal(m_Stored.begin(), m_Stored.end(), out.GetBytes().begin());
+  if (same && !m_Folder.empty() &&
+      SaveFileLayer().Exists(NativeFolder("{AppPath}/profile/" + m_Folder + "/") + kProfileFile))
+    return true;
+  return WriteProfile();
+}
+
+void cPlayer::AddUpgrades(const std::string& root, std::vector<cSaveFile>& unit) const {
+  if (version >= kVersion) return;
+  iSaveFileLayer& files = SaveFileLayer();
+  for (int slot = -1; slot < kLevelCount; ++slot) {
+    const std::string name = SlotFolder(slot) + kGameFile;
+    bool listed = false;
+    for (const auto& file : unit) listed = listed || file.name == name;
+    std::vector<vek::u8> bytes, upgraded;
+    if (listed || files.Read(root + name, bytes) != plat::eFileRead::Ok) continue;
+    if (UpgradeGame(bytes, slot, version, upgraded)) {
+      unit.push_back({name, std::move(upgraded)});
+    } else {
+      vek::LogWarning(kSender, "'%s' of version %.1f can't be brought to today's layout; it is left as it is\n",
+                      root + name, static_cast<double>(version));
+    }
+  }
+}
+
+bool cPlayer::WriteUnit(const vek::string& path, std::vector<cSaveFile>& unit) {
+  const std::string root = NativeFolder(path);
+  const cSaveRoot bound(root);
+  // The saves of an older version go to today's layout together with player.dat, whose version
+  // tells every reader which layout the files have.
+  AddUpgrades(root, unit);
+  // A damaged file that could not be moved aside is not saved over.
+  for (const auto& file : unit) {
+    if (m_Held.count(root + file.name) == 0) continue;
+    vek::LogError(kSender, "'%s' is a damaged file kept in its place; the game is not saved over it\n", root + file.name);
+    SaveFailed(root);
+    return false;
+  }
+  if (!SaveUnit(SaveFileLayer(), root, unit, UnitLeaves())) {
+    SaveFailed(root);
+    return false;
+  }
+  for (const auto& file : unit)
+    if (file.name == kProfileFile) m_Stored = file.bytes;
+  version = kVersion;
   return true;
 }
 
@@ -362,12 +486,7 @@ bool cPlayer::WriteProfile() {
   const vek::cBitStream out = BuildProfile();
   std::vector<cSaveFile> unit{{kProfileFile, out.GetBytes()}};
   unit.back().bytes.resize(out.GetByteCount());
-  if (!SaveUnit(SaveFileLayer(), NativeFolder(path), unit)) {
-    SaveFailed(NativeFolder(path));
-    return false;
-  }
-  version = kVersion;
-  return true;
+  return WriteUnit(path, unit);
 }
 
 bool cPlayer::SaveMain() {
@@ -397,13 +516,12 @@ bool cPlayer::SaveGame(int slot) {
   unit.push_back({kProfileFile, {}});
   const vek::cBitStream profile = BuildProfile();
   unit.back().bytes.assign(profile.GetBytes().begin(), profile.GetBytes().begin() + profile.GetByteCount());
-  if (!SaveUnit(SaveFileLayer(), NativeFolder(path), unit)) {
-    SaveFailed(NativeFolder(path));
-    return false;
-  }
-  // player.dat now holds the newest format, and so does every file just written.
-  version = kVersion;
-  return true;
+  // player.dat then holds the newest format, and so does every file written with it.
+  return WriteUnit(path, unit);
+}
+
+void cPlayer::Hold(iSaveFileLayer& files, const std::string& path, const char* why) {
+  if (!PutAside(files, path, why)) m_Held.insert(path);
 }
 
 bool cPlayer::LoadGame(int slot) {
@@ -412,10 +530,11 @@ bool cPlayer::LoadGame(int slot) {
   if (path.empty()) return false;
   iSaveFileLayer& files = SaveFileLayer();
   const std::string root = NativeFolder(GetProfilePath(-1));
+  const cSaveRoot bound(root);
   const vek::string folder = SlotFolder(slot);
   std::vector<std::string> names{folder + kGameFile, kProfileFile};
   for (const auto& world : WorldFiles()) names.push_back(folder + world.name);
-  RecoverUnit(files, root, names);
+  RecoverUnit(files, root, names, UnitLeaves());
   // Every file of the slot that is there but can't be read goes aside before any of them is
   // read, so the parts that start fresh never save over it.
   for (const auto& name : names) {
@@ -423,17 +542,17 @@ bool cPlayer::LoadGame(int slot) {
     std::vector<vek::u8> bytes;
     const plat::eFileRead read = files.Read(root + name, bytes);
     if (read != plat::eFileRead::Ok && read != plat::eFileRead::Missing)
-      PutAside(files, root + name, plat::FileReadText(read));
+      Hold(files, root + name, plat::FileReadText(read));
   }
   std::vector<vek::u8> bytes;
   const std::string file = root + folder + kGameFile;
   if (files.Read(file, bytes) == plat::eFileRead::Ok) {
     vek::cBitStream in;
     in.SetData(bytes.data(), static_cast<vek::u32>(bytes.size()));
-    if (!ParseGame(in, slot, file.c_str())) PutAside(files, file, "is damaged");
+    if (!ParseGame(in, slot, file.c_str())) Hold(files, file, "is damaged");
   }
   for (const auto& world : WorldFiles()) {
-    if (world.read && !world.read(path + world.name, slot)) PutAside(files, root + folder + world.name, "is damaged");
+    if (world.read && !world.read(path + world.name, slot)) Hold(files, root + folder + world.name, "is damaged");
   }
   return true;
 }
@@ -442,6 +561,7 @@ cPlayer::eStoredName cPlayer::ReadStoredName(const vek::string& folder, vek::str
   if (folder.empty()) return eStoredName::Absent;
   iSaveFileLayer& files = SaveFileLayer();
   const std::string root = NativeFolder("{AppPath}/profile/" + folder + "/");
+  const cSaveRoot bound(root);
   std::vector<vek::u8> bytes;
   if (!files.Exists(root + kProfileFile)) return eStoredName::Absent;
   if (files.Read(root + kProfileFile, bytes) != plat::eFileRead::Ok || bytes.size() > vek::cBitStream::kMaxBytes)

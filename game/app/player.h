@@ -9,9 +9,12 @@
 // the items. A file that does not hold what its counts and fields promise is refused as a
 // whole: the profile keeps what it had.
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/bitstream.h"
+#include "game/app/save_unit.h"
 #include "engine/core/types.h"
 
 // A task of a mission: a number of units of a ware (or of an animal kind) still wanted.
@@ -82,8 +85,10 @@ class cPlayer : public cPlayerBase {
   explicit cPlayer(const vek::string& folder = {});
 
   bool Load() override;
-  // WriteProfile; true.
+  // WriteProfile (skipped when player.dat already holds exactly these bytes); true.
   bool Save() override;
+  // The same, false when the write failed.
+  bool SaveIfChanged();
   bool LoadMain() override { return LoadGame(-1); }
   // The main save, unless the application says it must wait (then nothing and true).
   bool SaveMain() override;
@@ -98,6 +103,9 @@ class cPlayer : public cPlayerBase {
   bool LoadGame(int slot);
   // Writes save.dat, the world's files and player.dat as one unit.
   bool SaveGame(int slot);
+  // Writes player.dat. A profile read from an older version writes its saves (save.dat of the
+  // main save and of every level folder) in today's layout in the same unit, so the files never
+  // disagree with player.dat's version.
   bool WriteProfile();
 
   // "{AppPath}/profile/<folder>/" (and "<slot>/" for a snapshot), created when missing; empty
@@ -146,6 +154,16 @@ class cPlayer : public cPlayerBase {
   std::vector<vek::i32> animalsBought;
 
  private:
+  // Writes the unit (with the upgrades of older saves) into the profile folder `path`.
+  bool WriteUnit(const vek::string& path, std::vector<cSaveFile>& unit);
+  void AddUpgrades(const std::string& root, std::vector<cSaveFile>& unit) const;
+  // Moves a damaged file aside; one that stays in place is never saved over by this profile.
+  void Hold(iSaveFileLayer& files, const std::string& path, const char* why);
+
   vek::string m_Folder = "plr000";
+  // The bytes of player.dat as last read or written (empty: not known).
+  std::vector<vek::u8> m_Stored;
+  // Damaged files left in their place (native paths).
+  std::set<std::string> m_Held;
   vek::string m_Name;
 };

@@ -1,6 +1,8 @@
 #include "game/app/player_list.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -18,27 +20,42 @@ std::string Native(const vek::string& folder) { return vek::NativePath(vek::file
 
 bool SameButCase(const vek::string& a, const vek::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-// Whether the folder holds nothing at all.
+// Whether the entry is this user's own folder (not a link, not another user's).
+bool IsOwnFolder(const vek::string& folder) {
+  struct stat st {};
+  return ::lstat(Native(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Whether the folder is this user's and holds nothing at all.
 bool IsEmptyFolder(const vek::string& folder) {
   vek::cFileSystem fs;
-  return fs.IsFolder(kProfiles + folder) && fs.GetFirst(kProfiles + folder + "/").empty();
+  return IsOwnFolder(folder) && fs.GetFirst(kProfiles + folder + "/").empty();
 }
 
 }  // namespace
 
 cPlayer* cPlayerList::CreatePlayer(const vek::string& name) {
   vek::cFileSystem fs;
+  m_Full = false;
   for (int i = 0; i < kMaxProfiles; ++i) {
     const vek::string folder = vek::Formatted("plr%03i", i);
     bool used = false;
     for (const auto& p : m_Players) used = used || p->GetFolder() == folder;
-    if (used || fs.Exist(kProfiles + folder)) continue;
+    struct stat st {};
+    if (used || fs.Exist(kProfiles + folder) || ::lstat(Native(folder).c_str(), &st) == 0) continue;
 
     // The profile is written whole under a temporary name, then takes its number in one rename.
     const vek::string temporary = TemporaryFolder(folder);
-    if (fs.Exist(kProfiles + temporary)) fs.DeleteFolder(kProfiles + temporary);
+    // Only a leftover of our own creations is cleared; anything else of that name (a file, a
+    // FIFO, another user's folder) stays, and the next number is taken.
+    if (fs.Exist(kProfiles + temporary) && IsOwnFolder(temporary)) fs.DeleteFolder(kProfiles + temporary);
+    if (fs.Exist(kProfiles + temporary) || ::lstat(Native(temporary).c_str(), &st) == 0) {
+      vek::LogWarning("CreatePlayer", "'%s' is in the way of a new profile; the next number is taken\n",
+                      kProfiles + temporary);
+      continue;
+    }
     fs.CreatePrivateFolder(kProfiles + temporary);
-    if (!fs.IsFolder(kProfiles + temporary)) {
+    if (!IsOwnFolder(temporary)) {
       vek::LogWarning("CreatePlayer", "Can't create profile folder '%s'\n", kProfiles + temporary);
       return nullptr;
     }
@@ -56,7 +73,8 @@ cPlayer* cPlayerList::CreatePlayer(const vek::string& name) {
     player->GetName() = name;
     return player;
   }
-  vek::LogWarning("CreatePlayer", "No free profile folder\n");
+  vek::LogWarning("CreatePlayer", "No free profile folder: a game keeps at most %i players\n", kMaxProfiles);
+  m_Full = true;
   return nullptr;
 }
 
@@ -65,7 +83,7 @@ void cPlayerList::RemoveUnfinished() {
   std::vector<vek::string> leftovers;
   for (int i = 0; i < kMaxProfiles; ++i) {
     const vek::string folder = vek::Formatted("plr%03i", i);
-    if (fs.IsFolder(kProfiles + TemporaryFolder(folder))) leftovers.push_back(TemporaryFolder(folder));
+    if (IsOwnFolder(TemporaryFolder(folder))) leftovers.push_back(TemporaryFolder(folder));
     // A profile folder with nothing in it is a creation that never got to its player.dat.
     if (IsEmptyFolder(folder)) leftovers.push_back(folder);
   }

@@ -21,7 +21,11 @@ class cPlayerList {
   // player uses nor exists on disk. A program killed on the way leaves no profile folder, only
   // the temporary, which LoadPlayers removes. Not listed yet (AddPlayer). Null when no folder
   // is free or the profile cannot be written (logged).
+  // A number whose temporary name is taken by something else (a file, a FIFO, another user's
+  // folder) is passed over.
   cPlayer* CreatePlayer(const vek::string& name);
+  // The last CreatePlayer found every number taken.
+  bool WasFull() const { return m_Full; }
   // Case-blind search (a new name must differ from every listed one in more than case); null
   // when none.
   cPlayer* FindPlayer(const vek::string& name) const;
@@ -34,7 +38,8 @@ class cPlayerList {
   void AddPlayer(cPlayer* player);
   // Lists every profile folder "plr%03i" of "{AppPath}/profile" whose player.dat can be read,
   // in folder order; a folder whose profile is missing or damaged is left out (logged). The
-  // leftovers of a creation cut short (temporaries, an empty profile folder) are removed first;
+  // leftovers of a creation cut short (this user's temporaries and empty profile folders; other
+  // users' folders are left alone) are removed first;
   // a profile without a name is named "Player <n>". Returns the number listed.
   unsigned LoadPlayers();
   // Makes the player current: by name (FindPlayerByName) or by profile folder. An unknown one
@@ -75,4 +80,5 @@ class cPlayerList {
   std::vector<std::unique_ptr<cPlayer>> m_Players;
   cPlayer* m_pCurrent = nullptr;
   CurrentListener m_Listener;
+  bool m_Full = false;
 };

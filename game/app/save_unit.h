@@ -53,8 +53,26 @@ class iSaveFileLayer {
   virtual bool MakeFolder(const std::string& path) = 0;
 };
 
-// The disk.
+// The disk. Within a cSaveRoot scope a path below that profile folder is reached from the
+// folder's descriptor, one part at a time and never through a link (openat, renameat,
+// unlinkat, linkat, fstatat with O_NOFOLLOW / AT_SYMLINK_NOFOLLOW): a link planted in the
+// profile ("docs -> ~/documents") makes the operation fail instead of reaching outside.
 iSaveFileLayer& DiskFileLayer();
+
+// Opens a profile folder (a native path ending in "/") once for the disk layer, for the life
+// of the object; scopes nest. A folder that can't be opened, or belongs to another user,
+// leaves every path below it failing (logged).
+class cSaveRoot {
+ public:
+  explicit cSaveRoot(const std::string& root);
+  ~cSaveRoot();
+  cSaveRoot(const cSaveRoot&) = delete;
+  cSaveRoot& operator=(const cSaveRoot&) = delete;
+  bool IsOpen() const { return m_Fd >= 0; }
+
+ private:
+  int m_Fd = -1;
+};
 // The layer the profiles use: the disk unless a test set another (null restores the disk).
 iSaveFileLayer& SaveFileLayer();
 void SetSaveFileLayer(iSaveFileLayer* layer);
@@ -75,15 +93,32 @@ inline constexpr const char* kSaveTempEnding = ".new";
 // The ending of the second name of a file's previous version while a save is not whole.
 inline constexpr const char* kSaveOldEnding = ".old";
 
+// The file names a profile's saves are made of ("player.dat", "save.dat", the world's files):
+// a list may name only these, in the profile folder or in a level folder ("7/level.dat").
+using cUnitLeaves = std::vector<std::string>;
+bool IsUnitName(const cUnitLeaves& leaves, const std::string& name);
+
+// Moves what stands at `path` out of the way, never over anything: to "<path>.damaged", or
+// when that is taken to "<path>.damaged.1" .. ".damaged.9" (older copies are kept). Gives the
+// new path, or "" when every name is taken or the rename fails (the caller says so).
+std::string MoveAside(iSaveFileLayer& files, const std::string& path);
+inline constexpr int kMaxAsideCopies = 10;  // the log says "at most 10"
+
 // Writes the files as one unit into the profile folder `root` (a native path ending in "/").
 // True when every file was replaced. A list still pending from an earlier save is finished
-// first, never overwritten: when it cannot be finished nothing is saved. A folder in the place
-// of a file of the unit refuses the save before anything is written (a link or a FIFO there is
-// replaced by the rename like a file, never written through). On a failure before the list was written nothing has changed
-// and the temporaries are removed; on a failure after it, Recover finishes the save.
-bool SaveUnit(iSaveFileLayer& files, const std::string& root, const std::vector<cSaveFile>& unit);
+// first, never overwritten; a list that can't be read or acted on is moved aside (logged, and
+// the player told) and the save goes on. A folder in the place of a file of the unit refuses
+// the save before anything is written; one in the place of a temporary is moved aside (a link
+// or a FIFO at a file is replaced by the rename like a file, never written through). On a failure
+// before the list was written nothing has changed and the temporaries are removed; on a
+// failure after it, Recover finishes the save.
+bool SaveUnit(iSaveFileLayer& files, const std::string& root, const std::vector<cSaveFile>& unit,
+              const cUnitLeaves& leaves);
 
 // Brings the profile folder to a whole set: finishes a listed save, or removes the
-// temporaries of the files named in `names` when there is no list. False (logged) when a
-// listed save cannot be finished.
-bool RecoverUnit(iSaveFileLayer& files, const std::string& root, const std::vector<std::string>& names);
+// temporaries of the files named in `names` when there is no list. A list that names anything
+// but the profile's own files (`leaves`), or can't be read, is moved aside with a log line
+// for each refused entry and the notice "ErrorSaveListRefused"; nothing it names is touched.
+// False (logged) when a listed save cannot be finished.
+bool RecoverUnit(iSaveFileLayer& files, const std::string& root, const std::vector<std::string>& names,
+                 const cUnitLeaves& leaves);

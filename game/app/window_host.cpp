@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/game.h"
+#include "engine/core/log.h"
 #include "engine/script/locale.h"
 #include "game/app/locale_gd.h"
 #include "engine/gui/cursor.h"
@@ -74,8 +75,14 @@ void cWindowHost::ShowNextNotice() {
   Notices().erase(Notices().begin());
   // The box's own switch leaves the mode of the window under it as it was.
   const int mode = m_WindowMode;
-  ShowMessageBox(0, 0, GetText(key), "");
+  ShowMessageBox(0, 0, GetText(key), m_QuitAfterNotice && Notices().empty() ? "quit" : "");
   m_WindowMode = mode;
+}
+
+void cWindowHost::ShowNoticeNow() {
+  vek::cGUI* gui = Gui();
+  if (Notices().empty() || !gui) return;
+  if (const unsigned id = gui->FindWindow("messagebox")) gui->PostMessage(id, kShowNoticeMessage, 0, 0);
 }
 
 void cWindowHost::OnMessageBox(const vek::string& window) {
@@ -96,6 +103,18 @@ void cWindowHost::OnMessageBox(const vek::string& window) {
       EndLevel();
       StartLevel(GetCurrentLevel());
     } else if (command == "exit_game") {
+      // Saved first: a save that fails is told, and the game ends once the player has read it.
+      if (SaveBeforeQuit()) {
+        plat::GetWindow().PostQuit(0);
+      } else {
+        const vek::string key = SaveFailedNotice();
+        bool waiting = false;
+        for (const auto& k : Notices()) waiting = waiting || k == key;
+        if (!waiting) Notices().push_back(key);
+        m_QuitAfterNotice = true;
+        ShowNoticeNow();
+      }
+    } else if (command == "quit") {
       plat::GetWindow().PostQuit(0);
     } else if (command.compare(0, 7, "delete=") == 0) {
       if (vek::cGUI* gui = Gui()) {
@@ -165,6 +184,12 @@ void TellPlayerOnce(const vek::string& textKey) {
     if (key == textKey) return;
   ToldOnce().push_back(textKey);
   TellPlayer(textKey);
+}
+
+vek::string SaveFailedNotice() {
+  const bool logged = vek::g_pLogHolder && vek::g_pLogHolder->m_LogFile.IsOpen() &&
+                      !vek::g_pLogHolder->m_LogFile.WriteFailed();
+  return logged ? "ErrorSaveFailed" : "ErrorSaveFailedNoLog";
 }
 
 const std::vector<vek::string>& PendingNotices() { return Notices(); }

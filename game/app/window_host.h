@@ -13,6 +13,9 @@
 constexpr vek::u32 kRefreshMessage = 100000;
 // Sent to "profile_select" to delete the profile of row p1.
 constexpr vek::u32 kDeleteProfileMessage = 36865;
+// Posted to "messagebox": shows the next waiting notice once the box is free (after a box that
+// is closing has gone, in the same pass of the window messages).
+constexpr vek::u32 kShowNoticeMessage = 100001;
 
 // The message box as the application fills and reads it; its window function implements it.
 class iMessageBox {
@@ -44,6 +47,9 @@ class cWindowHost {
   virtual void OnMessageBox(const vek::string& window);
   // Shows the first waiting notice (TellPlayer) in the message box, unless the box is open.
   void ShowNextNotice();
+  // Shows the first waiting notice as soon as the window messages now being handled are
+  // through (a box closing meanwhile has gone by then), on top of whatever they showed.
+  void ShowNoticeNow();
   // The pointer cursor (whatever the name).
   virtual void SetCursor(const vek::string& name);
   // Message 100000 straight to the window's function; nothing without one.
@@ -72,6 +78,8 @@ class cWindowHost {
   virtual void StartLevel(int /*level*/) {}
   // Writes the level in play to the current player's main save.
   virtual void SaveLevel() {}
+  // What the exit saves, saved before the program is asked to end; false when a save failed.
+  virtual bool SaveBeforeQuit() { return true; }
   // The end-of-level bookkeeping before a restart.
   virtual void EndLevel() {}
   virtual int GetCurrentLevel() const { return 0; }
@@ -90,6 +98,8 @@ class cWindowHost {
 
  private:
   int m_WindowMode = 0;
+  // A save failed as the player quit: the program ends when the notice is closed.
+  bool m_QuitAfterNotice = false;
   vek::i32 m_HintsEnabled = 1;
   iMessageBox* m_pMessageBox = nullptr;
   cPlayerList m_Players;
@@ -110,6 +120,8 @@ void ShowMessageBox(int icon, int buttons, const vek::string& text, const vek::s
 void TellPlayer(const vek::string& textKey);
 // The same, only the first time in a run that the key is told.
 void TellPlayerOnce(const vek::string& textKey);
+// The notice of a failed save: it points to the log only when the log could be written.
+vek::string SaveFailedNotice();
 // The notices still waiting (tests).
 const std::vector<vek::string>& PendingNotices();
 // Forgets the waiting notices and which were told once (tests).

@@ -73,6 +73,10 @@ int cMessageBoxWF::SetButtons(const vek::string& ok, const vek::string& cancel) 
 }
 
 int cMessageBoxWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
+  if (message == kShowNoticeMessage) {
+    if (cWindowHost* host = GetWindowHost()) host->ShowNextNotice();
+    return 0;
+  }
   if (IsReady()) {
     switch (message) {
       case vek::e_wndAfterCreate:

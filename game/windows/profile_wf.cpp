@@ -171,7 +171,7 @@ void cProfileAddWF::CreateFromName() {
   }
   cPlayer* player = players.CreatePlayer(name);
   if (!player) {
-    ShowMessageBox(0, 0, host->GetText("ErrorCreatePlayer"), "");
+    ShowMessageBox(0, 0, host->GetText(players.WasFull() ? "ErrorTooManyPlayers" : "ErrorCreatePlayer"), "");
     return;
   }
   players.AddPlayer(player);

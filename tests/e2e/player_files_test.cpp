@@ -124,10 +124,13 @@ TEST_F(PlayerFiles, SpecialFilesAndLinksNeitherHangNorAreWrittenThrough) {
   ASSERT_TRUE(q.Shot(tmp.path() + "/home/Desktop", "files_2_damaged_notice")) << LogTail();
   ASSERT_TRUE(q.Click("messagebox", "ok"));
   ASSERT_TRUE(q.WaitGone("messagebox")) << q.Ask("shown");
+  // The hints switched off: a change of the player's profile, which the exit writes.
+  ASSERT_TRUE(q.Click("options", "cbHints")) << q.Ask("shown");
+  q.Frames(5);
   ASSERT_TRUE(q.Click("options", "btBack")) << q.Ask("shown");
   ASSERT_TRUE(q.WaitGone("options")) << q.Ask("shown");
 
-  // The exit saves the profiles and the high scores: planted now, the FIFOs and links where
+  // The exit saves the profiles that changed and the high scores: planted now, the FIFOs and links where
   // their temporaries go are replaced without waiting on them or writing through them.
   for (const char* f : {"plr000/player.dat.new", "plr000/save.commit.new", "plr000/save.dat.old"}) {
     fifos.push_back(profile + f);

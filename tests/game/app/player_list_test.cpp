@@ -2,7 +2,11 @@
 // the profile asked for, a folder that holds someone else's profile is never deleted, a new
 // profile appears whole or not at all (also when the program is killed on the way), and a
 // profile without a name gets one.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -198,5 +202,71 @@ TEST_F(PlayerListTest, AProfileWithoutANameIsNamedAndKeepsIt) {
   EXPECT_EQ(again.GetPlayer(1)->GetName(), "Player 2");
 }
 
+
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Whatever stands at a new profile's temporary name (a FIFO, a file) is passed over for the
+// next number and left as it is; with every number taken the list says it is full, and the
+// log gives the limit.
+TEST_F(PlayerListTest, CreationPassesStrayEntriesAndSaysWhenFull) {
+  fs::create_directories(Profiles());
+  ASSERT_EQ(::mkfifo((Profiles() + "/plr000.new").c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileText(Profiles() + "/plr001.new", "stray"));
+  cPlayerList list;
+  std::unique_ptr<cPlayer> made(list.CreatePlayer("Ann"));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetFolder(), "plr002");
+  EXPECT_FALSE(list.WasFull());
+  EXPECT_EQ(ReadFileText(Profiles() + "/plr001.new"), "stray");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Profiles() + "/plr000.new")));
+  for (int i = 3; i < cPlayerList::kMaxProfiles; ++i) {
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "/plr%03d", i);
+    fs::create_directory(Profiles() + folder);
+  }
+  fs::remove(Profiles() + "/plr999");
+  std::unique_ptr<cPlayer> last(list.CreatePlayer("Bob"));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->GetFolder(), "plr999");
+  EXPECT_EQ(list.CreatePlayer("Cid"), nullptr);
+  EXPECT_TRUE(list.WasFull());
+  EXPECT_NE(LogText().find("a game keeps at most 1000 players"), std::string::npos);
+}
+
+// Leftovers of a creation are removed only when they are this user's: an empty profile folder
+// of another user stays.
+TEST_F(PlayerListTest, AnotherUsersEmptyFoldersAreLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  Write("plr000", "Ann", 1);
+  for (const char* f : {"plr003", "plr004.new", "plr005", "plr006.new"}) fs::create_directory(Profiles() + "/" + f);
+  for (const char* f : {"plr003", "plr004.new"}) ASSERT_EQ(::lchown((Profiles() + "/" + f).c_str(), 65534, 65534), 0);
+  cPlayerList list;
+  EXPECT_EQ(list.LoadPlayers(), 1u);
+  EXPECT_EQ(Folders(), (std::vector<std::string>{"plr000", "plr003", "plr004.new"}));
+}
+
+// The exit writes every listed profile: only those whose file would change are written.
+TEST_F(PlayerListTest, TheExitWritesOnlyProfilesThatChanged) {
+  Write("plr000", "Ann", 1);
+  Write("plr001", "Bob", 2);
+  cPlayerList list;
+  ASSERT_EQ(list.LoadPlayers(), 2u);
+  const ino_t ann = Inode(ProfileDir("plr000") + "player.dat");
+  const ino_t bob = Inode(ProfileDir("plr001") + "player.dat");
+  list.GetPlayer(1)->levelProgress = 9;
+  for (unsigned i = 0; i < list.GetCount(); ++i) EXPECT_TRUE(list.GetPlayer(i)->Save());
+  EXPECT_EQ(Inode(ProfileDir("plr000") + "player.dat"), ann);
+  EXPECT_NE(Inode(ProfileDir("plr001") + "player.dat"), bob);
+  cPlayerList again;
+  ASSERT_EQ(again.LoadPlayers(), 2u);
+  EXPECT_EQ(again.GetPlayer(1)->levelProgress, 9);
+  // A profile file that went away in the meantime is written again.
+  fs::remove(ProfileDir("plr000") + "player.dat");
+  EXPECT_TRUE(list.GetPlayer(0)->Save());
+  EXPECT_TRUE(fs::exists(ProfileDir("plr000") + "player.dat"));
+}
 }  // namespace
 }  // namespace vektest

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/files/file_system.h"
 #include "engine/files/filename.h"
 #include "game/app/window_host.h"
@@ -220,7 +222,13 @@ TEST_F(ProfileFilesTest, SpecialFilesAreRefusedAtOnce) {
       EXPECT_TRUE(SaveGeneration(saver, 2));
       EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
       EXPECT_EQ(LoadedGeneration(), 2);
-      EXPECT_TRUE(PendingNotices().empty());
+      // A list that can't be read is set aside and told; a temporary is simply replaced.
+      if (std::string(c.file) == "save.commit") {
+        EXPECT_TRUE(IsA(path + ".damaged", S_IFIFO));
+        EXPECT_EQ(PendingNotices(), std::vector<vek::string>{"ErrorSaveListRefused"});
+      } else {
+        EXPECT_TRUE(PendingNotices().empty());
+      }
     }
   }
 }
@@ -496,9 +504,8 @@ TEST_F(ProfileFilesTest, AProfileFolderOfAnotherUserIsRefused) {
   EXPECT_FALSE(Missing(theirs + "/save.commit"));
 }
 
-// The game's own folders are made for this user alone; one that every user may write into is
-// warned about in the log.
-TEST_F(ProfileFilesTest, FoldersArePrivateAndOpenOnesAreWarnedAbout) {
+// The game's own folders are made for this user alone.
+TEST_F(ProfileFilesTest, TheGamesFoldersArePrivate) {
   const mode_t mask = ::umask(0);
   {
     cPlayer p("plr007");
@@ -510,12 +517,280 @@ TEST_F(ProfileFilesTest, FoldersArePrivateAndOpenOnesAreWarnedAbout) {
     ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
     EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
   }
-  MakeProfile(1);
-  ASSERT_EQ(::chmod(Dir().c_str(), 0777), 0);
-  cPlayer p("plr000");
-  EXPECT_TRUE(p.Load());
-  EXPECT_NE(LogText().find("plr000 can be written by every user"), std::string::npos) << LogText();
 }
 
+
+// Every file below `folder` with its bytes (a link as its target): what must not change.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string path = e.path().string();
+    files[path] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+                  : e.is_regular_file() ? ReadFileText(path) : "folder";
+  }
+  return files;
+}
+
+// Hostile save lists and temporaries on a real profile folder: links in the profile ("docs"
+// to a folder of the player's, a level folder "7" that is a link), names outside the profile
+// or of files the save never writes, over-long lines, and lists that are FIFOs, folders,
+// unreadable, links or huge. Nothing outside the profile changes; what is refused is named in
+// the log and told; two saves afterwards land.
+TEST_F(ProfileFilesTest, HostileSaveListsNeverReachOutsideTheProfile) {
+  const std::string outside = tmp / "documents";
+  enum eForm { e_Text, e_Fifo, e_Folder, e_Mode000, e_Sparse, e_DevZero, e_LinkOut };
+  struct Case {
+    const char* file;
+    eForm form;
+    std::string text;
+    const char* logged;  // what the log names
+  };
+  const std::string abs = outside + "/thesis.odt";
+  const Case cases[] = {
+      {"save.rollback", e_Text, "+docs/thesis.odt\nend\n", "entry 'docs/thesis.odt' is not a file"},
+      {"save.rollback", e_Text, "docs/thesis.odt\nend\n", "entry 'docs/thesis.odt' is not a file"},
+      {"save.commit", e_Text, "docs/thesis.odt\nend\n", "entry 'docs/thesis.odt' is not a file"},
+      {"save.commit", e_Text, "7/level.dat\nend\n", "entry '7/level.dat' lies in no folder of the profile"},
+      {"save.rollback", e_Text, "+7/level.dat\nend\n", "entry '7/level.dat' lies in no folder of the profile"},
+      {"save.commit", e_Text, "../plr001/save.dat\nend\n", "entry '../plr001/save.dat' is not a file"},
+      {"save.rollback", e_Text, "+" + abs + "\nend\n", "is not a file of the profile"},
+      {"save.commit", e_Text, "notes.txt\nsave.dat\nend\n", "entry 'notes.txt' is not a file"},
+      {"save.commit", e_Text, "007/save.dat\nend\n", "entry '007/save.dat' is not a file"},
+      {"save.commit", e_Text, std::string(5000, 'a') + "\nend\n", "entry '(5000 bytes)' is not a file"},
+      {"save.commit", e_Text, std::string(70000, '\n'), "too long"},
+      {"save.commit", e_Fifo, "", "save.commit' is not followed"},
+      {"save.commit", e_Folder, "", "save.commit' is not followed"},
+      {"save.commit", e_Mode000, "+docs/thesis.odt\nend\n", "save.commit' is not followed"},
+      {"save.commit", e_Sparse, "", "too large"},
+      {"save.commit", e_LinkOut, "", "not a regular file"},
+      {"save.rollback", e_Fifo, "", "save.rollback' is not followed"},
+      {"save.rollback", e_DevZero, "", "not a regular file"},
+      {"save.rollback", e_Folder, "", "save.rollback' is not followed"},
+      {"save.rollback", e_Mode000, "+docs/thesis.odt\nend\n", "save.rollback' is not followed"},
+      {"save.rollback", e_Sparse, "", "too large"},
+      {"save.dat.new", e_Folder, "", "save.dat.new' was a folder in the way of the save"},
+      {"save.dat.old", e_Folder, "", "save.dat.old' was a folder in the way of the save"},
+      {"save.commit.new", e_Folder, "", "save.commit.new' was a folder in the way of the save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " " << c.form << " '" << c.text.substr(0, 40) << "'");
+    fs::remove_all(Dir());
+    fs::remove_all(outside);
+    fs::remove_all(ProfileDir("plr001"));
+    MakeProfile(3);
+    ClearPendingNotices();
+    // The player's own files outside the profile, with the names a list would act on.
+    fs::create_directories(outside);
+    for (const char* f : {"thesis.odt", "thesis.odt.new", "thesis.odt.old", "level.dat", "level.dat.new",
+                          "level.dat.old"})
+      ASSERT_TRUE(WriteFileText(outside + "/" + f, std::string("the player's ") + f));
+    fs::create_directories(ProfileDir("plr001"));
+    ASSERT_TRUE(WriteFileText(ProfileDir("plr001") + "save.dat", "another profile"));
+    ASSERT_TRUE(WriteFileText(ProfileDir("plr001") + "save.dat.new", "another profile's new"));
+    ASSERT_EQ(::symlink(outside.c_str(), (Dir() + "docs").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (Dir() + "7").c_str()), 0);
+    const auto before = Snapshot(outside);
+    const auto neighbour = Snapshot(ProfileDir("plr001"));
+
+    const std::string path = Dir() + c.file;
+    switch (c.form) {
+      case e_Text:
+        ASSERT_TRUE(WriteFileText(path, c.text));
+        break;
+      case e_Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+      case e_Folder:
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        ASSERT_TRUE(WriteFileText(path + "/inside", "x"));
+        break;
+      case e_Mode000:
+        ASSERT_TRUE(WriteFileText(path, c.text));
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        break;
+      case e_Sparse: {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(3) << 30), 0);
+        ::close(fd);
+        break;
+      }
+      case e_DevZero:
+        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        break;
+      case e_LinkOut:
+        ASSERT_EQ(::symlink(abs.c_str(), path.c_str()), 0);
+        break;
+    }
+    FifoRescue rescue(path);
+    const std::size_t log0 = LogText().size();
+    const auto start = Clock::now();
+    // Two runs of play, each loading the profile and saving: both saves land.
+    EXPECT_EQ(LoadedGeneration(), 3);
+    for (int g : {4, 5}) {
+      cPlayer p("plr000");
+      ASSERT_TRUE(p.Load());
+      p.LoadGame(-1);
+      EXPECT_TRUE(SaveGeneration(p, g));
+      EXPECT_EQ(LoadedGeneration(), g);
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(rescue.Rescued());
+    EXPECT_TRUE(Logged(c.logged, log0)) << LogText().substr(log0);
+    const bool isList = std::string(c.file) == "save.commit" || std::string(c.file) == "save.rollback";
+    EXPECT_EQ(Pending("ErrorSaveListRefused"), isList);
+    // Kept aside, not lost; nothing outside the profile changed, nothing was created there.
+    EXPECT_FALSE(Missing(path + ".damaged"));
+    EXPECT_TRUE(c.form != e_Folder || ReadFileText(path + ".damaged/inside") == "x");
+    EXPECT_EQ(Snapshot(outside), before);
+    EXPECT_EQ(Snapshot(ProfileDir("plr001")), neighbour);
+    ::chmod((path + ".damaged").c_str(), 0700);  // readable again, a folder searchable
+  }
+}
+
+// A damaged file is never saved over: when its ".damaged" name is taken the older copies are
+// kept under numbered names, up to a bound; past it the newest takes the last name's place
+// (said in the log), and where no name can be had the game is not saved over it.
+TEST_F(ProfileFilesTest, DamagedFilesKeepTheirOlderCopies) {
+  MakeProfile(1);
+  const std::string save = Dir() + "save.dat";
+  ASSERT_EQ(::mkdir((save + ".damaged").c_str(), 0700), 0);
+  ASSERT_TRUE(WriteFileText(save + ".damaged/inside", "x"));
+  auto damageAndPlay = [&](const std::string& bytes) {
+    ASSERT_TRUE(WriteFileText(save, bytes));
+    cPlayer p("plr000");
+    ASSERT_TRUE(p.Load());
+    p.LoadGame(-1);
+    EXPECT_EQ(p.money, 0);
+    EXPECT_TRUE(SaveGeneration(p, 2));
+  };
+  for (int i = 1; i < kMaxAsideCopies; ++i) damageAndPlay("damaged " + std::to_string(i));
+  for (int i = 1; i < kMaxAsideCopies; ++i)
+    EXPECT_EQ(ReadFileText(save + ".damaged." + std::to_string(i)), "damaged " + std::to_string(i));
+  EXPECT_EQ(ReadFileText(save + ".damaged/inside"), "x");
+  damageAndPlay("the newest");
+  EXPECT_EQ(ReadFileText(save + ".damaged.9"), "the newest");
+  EXPECT_EQ(ReadFileText(save + ".damaged.8"), "damaged 8");
+  EXPECT_TRUE(Logged("which held an older damaged copy (at most 10 are kept)")) << LogText();
+  EXPECT_EQ(LoadedGeneration(), 2);
+
+  // Every name a folder: the damaged file stays in place and no save writes over it.
+  ASSERT_EQ(::unlink((save + ".damaged.9").c_str()), 0);
+  ASSERT_EQ(::mkdir((save + ".damaged.9").c_str(), 0700), 0);
+  for (int i = 1; i < 9; ++i) {
+    const std::string n = save + ".damaged." + std::to_string(i);
+    ASSERT_EQ(::unlink(n.c_str()), 0);
+    ASSERT_EQ(::mkdir(n.c_str(), 0700), 0);
+  }
+  ASSERT_TRUE(WriteFileText(save, "kept in place"));
+  {
+    cPlayer p("plr000");
+    ASSERT_TRUE(p.Load());
+    p.LoadGame(-1);
+    EXPECT_FALSE(SaveGeneration(p, 3));
+    EXPECT_FALSE(p.WriteProfile() && ReadFileText(save) != "kept in place");
+  }
+  EXPECT_EQ(ReadFileText(save), "kept in place");
+  EXPECT_TRUE(Logged("the game is not saved over it")) << LogText();
+}
+
+// A profile of an older version keeps its game: the exit writes player.dat and the saves
+// together in today's layout, so the next runs read what the first one did.
+TEST_F(ProfileFilesTest, OlderProfilesKeepTheirGameAcrossRuns) {
+  for (const vek::f32 version : {0.8f, 0.7f}) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    fs::remove_all(Dir());
+    // player.dat of that version: no training switch at the end.
+    {
+      cPlayer p("plr000");
+      p.GetName() = "Old";
+      p.levelProgress = 6;
+      ASSERT_TRUE(p.WriteProfile());
+    }
+    std::string profile = ReadFileText(Dir() + "player.dat");
+    profile.resize(profile.size() - 4);
+    std::memcpy(profile.data(), &version, 4);
+    ASSERT_TRUE(WriteFileText(Dir() + "player.dat", profile));
+    // save.dat in that version's layout: tasks without a start time before 0.8, and the field
+    // that 0.9 dropped before the pump state; a level folder's snapshot likewise.
+    auto oldGame = [&](int slot, vek::i32 bank) {
+      vek::cBitStream out;
+      if (slot < 0) {
+        out.WriteFloat(12.5f);
+        out.WriteInt(1);
+        out.WriteInt(2);  // car load: one plant02
+        out.WriteInt(1);
+        out.WriteInt(1);
+        out.WriteString("plant03");
+        out.WriteInt(static_cast<vek::u32>(-1));
+        out.WriteInt(5);
+        if (version > 0.7f) out.WriteFloat(30.0f);
+      }
+      out.WriteInt(0xDEAD);  // the dropped field
+      for (vek::i32 v : {1, 2, 40, bank, 1, 0, 2, 0, 0, 0, 3, 1}) out.WriteInt(static_cast<vek::u32>(v));
+      return std::string(out.GetBytes().begin(), out.GetBytes().begin() + out.GetByteCount());
+    };
+    ASSERT_TRUE(WriteFileText(Dir() + "save.dat", oldGame(-1, 1234)));
+    fs::create_directories(Dir() + "4");
+    ASSERT_TRUE(WriteFileText(Dir() + "4/save.dat", oldGame(4, 77)));
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(testing::Message() << "run " << run);
+      cPlayer p("plr000");
+      ASSERT_TRUE(p.Load());
+      EXPECT_EQ(p.levelProgress, 6);
+      p.LoadGame(-1);
+      EXPECT_EQ(p.bank, 1234);
+      EXPECT_EQ(p.money, 40);
+      ASSERT_EQ(p.activeTasks.size(), 1u);
+      EXPECT_EQ(p.activeTasks[0].count, 5);
+      EXPECT_EQ(p.activeTasks[0].startTime, version > 0.7f ? 30.0f : 0.0f);
+      EXPECT_EQ(p.carLoad, std::vector<vek::i32>{2});
+      cPlayer snapshot("plr000");
+      ASSERT_TRUE(snapshot.Load());
+      snapshot.LoadGame(4);
+      EXPECT_EQ(snapshot.bank, 77);
+      // The exit: every listed profile writes its player.dat; the main save is not written
+      // while the island has the focus.
+      p.Save();
+    }
+    EXPECT_FALSE(Logged("Damaged save")) << LogText();
+  }
+}
+
+// When even the log could not be opened (a data folder that can't be written), the notice of
+// a failed save does not send the player to it.
+TEST_F(ProfileFilesTest, AFailedSaveWithoutALogDoesNotPointToTheLog) {
+  MakeProfile(1);
+  fs::remove(Dir() + "save.dat");
+  fs::create_directories(Dir() + "save.dat/in_the_way");
+  cPlayer p("plr000");
+  ASSERT_TRUE(p.Load());
+  ClearPendingNotices();
+  const std::string app = vek::GetPathToken(vek::e_AppPath);
+  vek::SetPathToken(vek::e_AppPath, "");
+  vek::cLogHolder unopened(1.0f, 1.0f);
+  vek::SetPathToken(vek::e_AppPath, app);
+  ASSERT_FALSE(unopened.m_LogFile.IsOpen());
+  vek::cLogHolder* const log = vek::g_pLogHolder;
+  vek::g_pLogHolder = &unopened;
+  const bool saved = SaveGeneration(p, 2);
+  vek::g_pLogHolder = log;
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(PendingNotices(), std::vector<vek::string>{"ErrorSaveFailedNoLog"});
+}
+
+// A profile's folder of this user that others may write into is made private at once.
+TEST_F(ProfileFilesTest, AnOpenProfileFolderIsMadePrivate) {
+  MakeProfile(1);
+  for (mode_t open : {0777, 0770, 0720}) {
+    ASSERT_EQ(::chmod(Dir().c_str(), open), 0);
+    cPlayer p("plr000");
+    EXPECT_TRUE(p.Load());
+    struct stat st;
+    ASSERT_EQ(::stat(Dir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << std::oct << open;
+  }
+  EXPECT_TRUE(Logged("could be written by other users; it is made private (700)")) << LogText();
+}
 }  // namespace
 }  // namespace vektest
