@@ -74,7 +74,9 @@ cPlayer* cPlayerList::CreatePlayer(const vek::string& name) {
     return player;
   }
   vek::LogWarning("CreatePlayer", "No free profile folder: a game keeps at most %i players\n", kMaxProfiles);
-  m_Full = true;
+  // The limit is what the player is told only when the list itself holds that many; numbers taken by
+  // folders that are not players' profiles are a folder that can't be made.
+  m_Full = m_Players.size() >= static_cast<size_t>(kMaxProfiles);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/format.h"
 #include "engine/files/filename.h"
 #include "game/app/player_list.h"
 #include "tests/game/app/rules_fixture.h"
@@ -232,8 +233,11 @@ TEST_F(PlayerListTest, CreationPassesStrayEntriesAndSaysWhenFull) {
   ASSERT_TRUE(last);
   EXPECT_EQ(last->GetFolder(), "plr999");
   EXPECT_EQ(list.CreatePlayer("Cid"), nullptr);
-  EXPECT_TRUE(list.WasFull());
+  EXPECT_FALSE(list.WasFull()) << "the numbers are taken by folders that are no players";
   EXPECT_NE(LogText().find("a game keeps at most 1000 players"), std::string::npos);
+  for (int i = 0; i < cPlayerList::kMaxProfiles; ++i) list.AddPlayer(new cPlayer(vek::Formatted("plr%03i", i)));
+  EXPECT_EQ(list.CreatePlayer("Dee"), nullptr);
+  EXPECT_TRUE(list.WasFull()) << "a list of 1000 players is told the limit";
 }
 
 // Leftovers of a creation are removed only when they are this user's: an empty profile folder
