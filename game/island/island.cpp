@@ -224,9 +224,9 @@ vec2 cIsland::GetPlayerMarkerPoint() const {
 }
 
 bool cIsland::IsOnScreen(const vec2& p) const {
-  // Well inside: clear of the scrolling edges and of the island window's panels at the top
-  // and the bottom, with room for the marker's sprite above its point.
-  constexpr f32 kSide = 48.0f, kBelow = 96.0f, kAbove = 112.0f;
+  // Well inside: clear of the scrolling edges and of the island window's panels along the top,
+  // with room for the marker's sprite above its point.
+  constexpr f32 kSide = 48.0f, kBelow = 72.0f, kAbove = 208.0f;
   const vec2 at = p - m_Scroll;
   return at.x >= kSide && at.x <= kIslandScreenWidth - kSide && at.y >= kBelow && at.y <= kIslandScreenHeight - kAbove;
 }

@@ -702,7 +702,7 @@ bool GameRun::MarkerAt(int level, int& x, int& y) {
 bool GameRun::MarkerInSight(int level) {
   int x = 0, y = 0;
   // The island window's ratings stand along the top; the edges scroll the map.
-  return MarkerAt(level, x, y) && x > 40 && x < 984 && y > 180 && y < 700;
+  return MarkerAt(level, x, y) && x > 40 && x < 984 && y > 200 && y < 700;
 }
 
 bool GameRun::LookAroundForMarker(int level, double seconds) {

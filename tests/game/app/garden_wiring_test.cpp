@@ -137,8 +137,11 @@ TEST_F(GardenWiringTest, AProfileChosenInTheWindowsIsTheRulesProfile) {
   ASSERT_EQ(CurrentPlayer(), ann);
   ann->money = 55;
 
-  // As the profile window changes it: Ann's game is kept, Bob's read.
+  // As the profile window changes it: Ann's game is kept, Bob's read, and the island's view
+  // comes along to Bob's island.
+  const int resets = Link()->viewResets;
   ASSERT_TRUE(players.ChangePlayer("Bob"));
+  EXPECT_EQ(Link()->viewResets, resets + 1);
   EXPECT_EQ(CurrentPlayer(), players.FindPlayer("Bob"));
   EXPECT_EQ(garden->GetName(), "Bob");
   cPlayer back("plr000");
@@ -148,9 +151,9 @@ TEST_F(GardenWiringTest, AProfileChosenInTheWindowsIsTheRulesProfile) {
   // Through the game object: the exact current name changes nothing, another name turns the
   // island's view back; a deleted current profile leaves the rules without one.
   garden->ChangePlayer("Bob");
-  EXPECT_EQ(Link()->viewResets, 0);
+  EXPECT_EQ(Link()->viewResets, resets + 1);
   garden->ChangePlayer("ann");
-  EXPECT_EQ(Link()->viewResets, 1);
+  EXPECT_EQ(Link()->viewResets, resets + 2);
   EXPECT_EQ(CurrentPlayer(), ann);
   garden->DeletePlayer("Ann");
   garden->DeletePlayer("ANN");

@@ -165,6 +165,7 @@ TEST_F(IslandTest, HintThirteenHoldsTheEndOfTheSequence) {
 
 TEST_F(IslandTest, CursorScrollsTheMapFromProgressSevenOn) {
   island->Show(e_islMap);
+  island->ScrollTo(0.0f, 2048.0f);  // the top, away from the markers
   const vek::vec2 top = island->GetScroll();
   EXPECT_EQ(top, vek::vec2(0.0f, 2048.0f - 768.0f));
   g_CursorX = 500;
@@ -209,6 +210,7 @@ TEST_F(IslandTest, WheelScrollsDownAndMovesTheHintOn) {
   fake.levelProgress = 7;
   g_CursorX = 500;
   g_CursorY = 300;  // away from the edges
+  island->ScrollTo(0.0f, 2048.0f);
   const vek::f32 top = island->GetScroll().y;
   island->OnEvent(7, static_cast<vek::u32>(-3));
   EXPECT_EQ(fake.hintSteps, (std::vector<std::pair<vek::i32, vek::i32>>{{2, 0}}));
