@@ -377,6 +377,12 @@ TEST_F(IslandTest, UpdateHousesFollowsTheLevelProgress) {
   cHouse* first = AddHouse("house00", {300.0f, 300.0f}, 0);
   cHouse* second = AddHouse("market00", {600.0f, 400.0f}, 1);
   AddHouse("statue00", {0.0f, 0.0f}, 2);  // stands at no level's place: left alone
+  // The main menu's backdrop shows what the player has built, as the map does.
+  fake.levelProgress = 2;
+  island->Show(e_islNone);
+  island->Activate();
+  EXPECT_EQ(second->GetState(), 2);
+  island->Deactivate();
   fake.levelProgress = 1;
   island->Show(e_islMap);
   island->Activate();
