@@ -80,6 +80,7 @@ TEST_F(EveryPlayer, ASecondPlayerMadeInTheSameRunFindsTheFirstLevelAndPlaysIt) {
     const playthrough::Lesson l = LessonNow();
     return l.shown && l.key == "HintStartLevel";
   })) << Ask("lesson");
+  q.WaitSettled();
   NamedShot("second_player_island");
   // Played from the marker to the level's end, the lessons followed as they come.
   ASSERT_NO_FATAL_FAILURE(ClickMarkerUntilAsked(0));
@@ -87,11 +88,14 @@ TEST_F(EveryPlayer, ASecondPlayerMadeInTheSameRunFindsTheFirstLevelAndPlaysIt) {
   ASSERT_TRUE(q.WaitShown("mission_start")) << Ask("shown");
   Click("mission_start", "ok");
   ASSERT_TRUE(q.WaitGone("mission_start")) << Ask("shown");
+  // The first lesson as its texts say, up to the weeds; the rest of it comes while the field
+  // is played.
   ASSERT_TRUE(vektest::WaitFor(240.0, [&] {
     const playthrough::Lesson l = LessonNow();
+    if (l.shown && l.key == "TrainingPlants5") return true;
     if (l.shown && !l.key.empty()) FollowLesson();
     else q.Frames(2);
-    return Seen("TrainingPlants5") && LessonNow().hint != 0;
+    return false;
   })) << Ask("lesson");
   PlayField(300.0, false);
   ASSERT_TRUE(q.WaitShown("mission_finish", 60.0)) << Ask("shown") << " " << Ask("tasks") << " " << Ask("lesson");
