@@ -189,7 +189,7 @@ TEST_F(IslandWindowsGL, EveryWindowOnTheScreen) {
   BuildProductTable();
   player->produced.assign(40, 0);
   for (const char* ware : {"plant00", "plant01", "plant02", "product00", "grass", "egg"})
-    player->produced[static_cast<size_t>(g_pWareManager->GetWareId(ware))] = 3 + 7 * (ware[0] == 'p');
+    player->produced[static_cast<size_t>(g_pWareManager->GetWareId(ware))] = 3 + 35 * (ware[0] == 'p');  // two-digit counts beside the next picture
   player->animalsBought = {2, 0, 1};
   gui->GetWindow("stat_garden")->GetFunction()->Call(gui->GetWindow("stat_garden"), vek::e_wndAfterCreate, 0, 0);
   host->SwitchWindow("stat_garden", 1);
