@@ -44,12 +44,30 @@ class EveryPlayer : public playthrough::GameRun {
 };
 
 TEST_F(EveryPlayer, ASecondPlayerMadeInTheSameRunFindsTheFirstLevelAndPlaysIt) {
-  MakeProfile(8, 400);
+  MakeProfile(9, 400);
   Start();
   Click("main", "btStart");
   ASSERT_TRUE(q.WaitShown("island")) << Ask("shown");
   ASSERT_TRUE(q.WaitFocus("island")) << Ask("focus");
+  // The first player's next place has its tip, which stands beside the cottage built there
+  // last, not over it.
+  ASSERT_TRUE(vektest::WaitFor(60.0, [&] {
+    q.Frames(10);
+    const playthrough::Lesson l = LessonNow();
+    return l.shown && l.key == "HintStartLevel";
+  })) << Ask("lesson");
   q.WaitSettled();
+  {
+    std::istringstream house(Ask("house 8")), frame(Ask("rect hint frame"));
+    std::string ok1, ok2;
+    int hx = 0, hy = 0, state = -1, fx = 0, fy = 0, fw = 0, fh = 0;
+    ASSERT_TRUE(house >> ok1 >> hx >> hy >> state && frame >> ok2 >> fx >> fy >> fw >> fh)
+        << Ask("house 8") << " " << Ask("rect hint frame");
+    EXPECT_EQ(state, 2) << "the cottage stands";
+    EXPECT_FALSE(hx >= fx && hx <= fx + fw && hy >= fy && hy <= fy + fh)
+        << "the tip's board " << fx << " " << fy << " " << fw << " " << fh << " covers the cottage at " << hx << " " << hy;
+  }
+  Shot("00_first_player_tip_beside_the_cottage");
   // The first player looks around the island, down to its lower right corner.
   Ask("move 1020 764");
   q.Frames(10 * 30);

@@ -44,6 +44,8 @@ void GameRun::MakeProfile(int progress, int bank, int animalKinds, const std::st
     if (hint < player.hintFlags.size()) player.hintFlags[hint] = 1;
   };
   if (progress > 0) seen(0);
+  // Past level 8 the island has been opened larger than the screen: its scrolling lesson is done.
+  if (progress > 8) seen(2);
   static const std::pair<const char*, size_t> kOrderLessons[] = {
       {"product00", 3}, {"egg", 4}, {"milk", 7}, {"honey", 9}, {"nib", 12}};
   for (int level = 0; level < progress; ++level)

@@ -112,6 +112,8 @@ TEST_F(IslandTest, AfterLevelSequenceWaitsForTheNewBuildingAndOpensTheNextLevelO
   EXPECT_EQ(Count("CheckShips"), 1);
   EXPECT_EQ(Count("SaveBetweenLevels"), 1) << "the main save takes the level's pay";
   EXPECT_EQ(Count("ShowHint 13"), 1);
+  // The next level's marker, below the view the sequence ran in, is brought into sight.
+  EXPECT_TRUE(island->IsOnScreen(island->GetPaths().markers[1])) << island->GetScroll().y;
   // Two seconds of the built house's stage and 1.2 s of the island stars after construction.
   EXPECT_GT(step, 60 + 36);
   for (int i = 0; i < 100; ++i) island->Step();
