@@ -150,6 +150,35 @@ class IslandWindowsGL : public vektest::GLGameFixture {
   std::vector<std::string> shots;
 };
 
+// A spotlight fades in with its board: every frame of the fade dims the rest of the screen
+// less than (or as much as) the spotlight at rest, never towards black.
+TEST_F(IslandWindowsGL, TheSpotlightFadesInWithoutADarkFrame) {
+  auto* hint = dynamic_cast<cHintGDWF*>(gui->GetWindow("hint")->GetFunction());
+  ASSERT_NE(hint, nullptr);
+  const vek::rectf target{620, 420, 120, 90};
+  const vek::vec2 point{640, 440};
+  hint->Place("Click the lit bed.", &target, &point, cHintWF::kAlignLeft | cHintWF::kAlignBottom, true);
+  gui->GetCursor()->SetPos(900.0f, 700.0f);
+  // The green of the backdrop far from the lit place and the board (x 100, y 100 from the
+  // bottom), as drawn.
+  auto green = [&] {
+    game->Frame();
+    vek::i32 rect[4] = {};
+    std::unique_ptr<u8[]> rgb = vek::g_pRender->ReadFrontBuffer(rect);
+    EXPECT_NE(rgb, nullptr);
+    return rgb ? static_cast<int>(rgb[(static_cast<size_t>(100) * static_cast<size_t>(rect[2]) + 100) * 3 + 1]) : -1;
+  };
+  gui->ShowWindow("hint");
+  std::vector<int> fade;
+  for (int i = 0; i < 30; ++i) {
+    gui->Update(vek::kFixedStep);
+    fade.push_back(green());
+  }
+  const int atRest = fade.back();
+  EXPECT_LT(atRest, 190) << "the rest of the screen is dimmed";
+  for (size_t i = 0; i < fade.size(); ++i) EXPECT_GE(fade[i], atRest - 2) << "frame " << i << " of the fade";
+}
+
 TEST_F(IslandWindowsGL, EveryWindowOnTheScreen) {
   auto* hint = dynamic_cast<cHintGDWF*>(gui->GetWindow("hint")->GetFunction());
   ASSERT_NE(hint, nullptr);
