@@ -11,7 +11,8 @@ locale.ConfirmExitGame = "Do you really want\nto leave\nOrchardia?"
 locale.ErrorWindowMode = "The game can't run in a window\non this screen."
 locale.MessageContinueLast = "Continue the game\nwhere you left it?"
 locale.MessageStartLevel = "Start this level?"
-locale.MessageExitLevel = "Leave this level?\nThe garden will\nbe lost."
+locale.MessageExitLevel = "Leave this level?\nYour garden is kept:\nPlay goes on with it."
+locale.MessageRestartLevel = "Start this level\nagain? The garden\nstarts over."
 
 -- The gardener's rating and the island's rating, from the lowest.
 locale.Rate0 = "Seedling"
@@ -34,7 +35,7 @@ locale.AwardUp = "A new upgrade!"
 
 -- Island news.
 locale.IncPeople = "+%i people"
-locale.IncMarket = "+%i market stalls"
+locale.IncMarket = "+1 market"
 
 -- Wares.
 locale.Tomato = "Tomato"
@@ -153,7 +154,7 @@ locale.TrainingPlantInstead1 = "Now click the lit bed:\nthe new seeds take the\n
 locale.TrainingWater0 = "This plant is thirsty.\nClick the watering can\nto take it."
 locale.TrainingWater1 = "The can needs water.\nClick the water pump\nto fill it."
 locale.TrainingWater2 = "Now click the thirsty\nplant to water it."
-locale.TrainingScrolling0 = "There is more island to see:\nmove the mouse to the\nbottom edge, or turn\nthe mouse wheel."
+locale.TrainingScrolling0 = "Move the mouse to an edge\nof the screen, or turn the\nwheel, to look around\nthe island."
 locale.TrainingFactory0 = "The factory makes your\norder's ware from a crop.\nGrow the crop its row shows\nand load it into the car."
 locale.TrainingFactory1 = "The factory has its crop.\nClick its button to\nstart it."
 locale.TrainingOstrich0 = "Your order wants eggs.\nBuy an ostrich in the\nanimal row: it lays them."
@@ -171,8 +172,8 @@ locale.TrainingHive2 = "Now click the lit spot to\nsow the flowers by the hive."
 locale.TrainingHoney0 = "The hive is full of honey.\nClick the basket to\ntake it."
 locale.TrainingHoney1 = "Now click the hive to\ntake the honey."
 locale.TrainingPeacock0 = "Your order wants feathers.\nBuy a peacock in the\nanimal row."
-locale.TrainingIslandRate0 = "Each building raises the\nisland's rating.\nClick here to see it."
-locale.TrainingRate0 = "Each level earns stars for\nyour gardener's rating.\nClick here to see it."
+locale.TrainingIslandRate0 = "These houses are the\nisland's rating: each\nbuilding adds one. Click\nMore to see your island."
+locale.TrainingRate0 = "These stars are your\ngardener's rating: each\nlevel won with gold adds\none. Click More to see\nyour garden."
 
 -- The comics: the opening comic (the gardener comes to the island) and the ending comic (the
 -- finished island and its statue). One caption under each picture.

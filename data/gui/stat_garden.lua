@@ -26,8 +26,10 @@ function FillWindow(wnd)
     local row = math.floor((i - 1) / 5)
     local x = 252 + 108 * column
     local y = 526 - 84 * row
+    -- The picture takes its sprite's size (up to 58 wide); the count, in the text font, ends
+    -- before the next column's picture at x + 108.
     MenuLook.Picture(wnd, name, 'stat_lock', x, y, 56, 56)
-    MenuLook.Label(wnd, 'num_' .. name, 'x0', x + 58, y, 48, 28, cAlign.Left + cAlign.Middle, 'menu_header')
+    MenuLook.Label(wnd, 'num_' .. name, 'x0', x + 60, y + 10, 46, 28, cAlign.Left + cAlign.Middle)
   end
   MenuLook.Button(wnd, 'ok', 'Ok', 412, 108, 200)
   return 0

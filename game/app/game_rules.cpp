@@ -214,7 +214,9 @@ void cGameRules::UpdateMission() {
   cPlayer* p = CurrentPlayer();
   if (!p) return;
   iRulesWorld* world = RulesWorld();
-  if (!p->mission.done && world->GetActiveHint() < 0) {
+  // A lesson, or a tip that holds the field until it is answered, holds the level's clock
+  // too: the medal is judged on the time the player could play.
+  if (!p->mission.done && world->GetActiveHint() < 0 && !world->IsFieldHeldByHint()) {
     if (!p->activeTasks.empty()) p->elapsedTime += kStep;
     if (p->elapsedTime > 0.5f) world->BindTaskControls(p->activeTasks);
     m_Animations.StepLevelAnimation();

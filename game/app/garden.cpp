@@ -160,7 +160,8 @@ void cGarden::UpdateMission() {
   m_Rules.UpdateMission();
   m_pLink->StepWaterPump();
   const cPlayer* p = CurrentPlayer();
-  if (p && p->upgradeLevels.size() > 2 && p->upgradeLevels[2] > 0) m_Hints.ShowTraining(0, 0);
+  // The bigger basket's tip speaks of a full basket: it waits until the basket is full.
+  if (p && p->upgradeLevels.size() > 2 && p->upgradeLevels[2] > 0 && m_pLink->IsBinFull()) m_Hints.ShowTraining(0, 0);
   m_Hints.StepTipTimer();
 }
 
@@ -268,6 +269,9 @@ void cGarden::OnCurrentPlayer(cPlayer* leaving, cPlayer* coming) {
   }
   SetCurrentPlayer(coming ? coming : dynamic_cast<cPlayer*>(m_pStandIn));
   if (coming) coming->LoadMain();
+  // The island's view belongs to the player: another player finds the map at their own
+  // next level, not where the last one left it.
+  if (coming != leaving && m_pLink) m_pLink->ResetIslandView();
 }
 
 // ---- profiles
@@ -276,8 +280,8 @@ vek::i32 cGarden::ChangePlayer(const vek::string& name) {
   cPlayerList& players = m_WindowHost.Players();
   const vek::string before = GetCurrentPlayerName();
   if (players.GetCurrent() && name == before) return 0;
+  // A change of player brings the island's view along (OnCurrentPlayer).
   players.ChangePlayer(name);
-  if (GetCurrentPlayerName() != before) m_pLink->ResetIslandView();
   return 0;
 }
 

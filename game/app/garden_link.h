@@ -135,6 +135,8 @@ class cGardenLink : public iGardenServices, public iRulesHost, public iRulesWorl
   virtual void StepWaterPump() {}
   // The island map's view goes back to its start (after a change of profile).
   virtual void ResetIslandView();
+  // The field's basket holds all it can (false without a field).
+  virtual bool IsBinFull() { return false; }
 
   // ---- the island (garden_link_island.cpp): answered through the registered island
   // (GardenIsland()), "no island" while none is registered

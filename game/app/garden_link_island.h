@@ -54,7 +54,8 @@ class iGardenIsland {
 
   // The island's targets of the training tips, {x, y, w, h} on the screen from the bottom
   // left: "level house" (the building on the current level's place), "level place" (the
-  // marker of the player's level progress), "ship" (the first ship on the island's route);
+  // marker of the player's level progress, when it is on screen; "level house" too), "last
+  // house" (the built building on the place before it), "ship" (the first ship on the island's route);
   // false for any other name or when it is not there.
   virtual bool FindTarget(const vek::string& name, vek::f32* rect) = 0;
 };

@@ -120,7 +120,7 @@ void HintHighlight(const vek::string& target, vek::f32* rect) {
 }
 
 bool cHints::HoldsField() const {
-  if (m_Hint < 0) return false;
+  if (m_Hint < 0) return m_Training >= 0 && m_TrainingBlocks;
   if (m_Pause > 0.0f) return true;
   const cHintStep* s = FindStep(m_Hint, m_Step);
   return s && s->text && s->flag != 0;
@@ -268,11 +268,21 @@ bool cHints::ShowTraining(int step, int task) {
       flag = 0;
       break;
     case 2: key = "HintNewPeople"; placement = kRight | kBottom; break;
-    case 3:
+    case 3: {
       key = "HintStartLevel";
-      placement = (left ? kLeft : kRight) | (low ? kBottom : kTop);
+      // The board stands on the side away from the building just put up next to the place,
+      // so that the player sees it finished.
+      bool toLeft = left;
+      vek::f32 built[4] = {};
+      if (world->FindTarget("last house", built)) {
+        const vek::f32 centre = built[0] + built[2] * 0.5f;
+        if (centre > rect[0] + 1.0f) toLeft = true;
+        else if (centre < rect[0] - 1.0f) toLeft = false;
+      }
+      placement = (toLeft ? kLeft : kRight) | (low ? kBottom : kTop);
       flag = 0;
       break;
+    }
     case 4: {
       int& done = Flag(p->trainingFlags, 4);
       key = done == 0 ? "HintNewTask0" : "HintNewTask";
@@ -297,6 +307,7 @@ bool cHints::ShowTraining(int step, int task) {
   world->ShowHintWindow(text, nullptr, x, y, placement, flag);
   world->SwitchWindow("hint", 2);
   m_ShownKey = key;
+  m_TrainingBlocks = flag != 0;
   if (step != 1 && step != 3 && step != 4) Flag(p->trainingFlags, step) = 1;
   return true;
 }

@@ -29,7 +29,8 @@ class cHints {
   // The pause before the active hint's next step is running.
   bool IsPausing() const { return m_Hint >= 0 && m_Pause > 0.0f; }
   // The active hint waits for the player (its step blocks the field, or the next one is on
-  // its way): what the lesson points at must not wither, spoil or go meanwhile.
+  // its way), or a tip that blocks the field until it is answered is up: what the player
+  // reads about must not wither, spoil or go meanwhile, and the level clock stands still.
   bool HoldsField() const;
   // The text key of what the window "hint" shows now (a lesson's step or a tip); empty when
   // it shows neither.
@@ -51,6 +52,7 @@ class cHints {
   int m_Step = -1;
   vek::f32 m_Pause = 0.0f;  // seconds left before the next step shows
   int m_Training = -1;
+  bool m_TrainingBlocks = false;  // the active tip takes the pointer until it is answered
   vek::f32 m_TipTimer = 0.0f;
   vek::string m_ShownKey;
 };

@@ -165,6 +165,7 @@
   KEY(MessageContinueLast) \
   KEY(MessageStartLevel) \
   KEY(MessageExitLevel) \
+  KEY(MessageRestartLevel) \
   KEY(AwardHoles) \
   KEY(AwardUp) \
   KEY(ComicsOpening0) \

@@ -66,6 +66,8 @@ class iRulesWorld {
   virtual void RefillToolCellWater() {}
   // The active hint (-1 none) and whether the game is paused.
   virtual int GetActiveHint() { return -1; }
+  // A lesson or a blocking tip waits for the player: the field and its clock stand still.
+  virtual bool IsFieldHeldByHint() { return false; }
   // The end of a level on the field and the island: ware transfers and floating texts
   // cleared, the field's objects cleared away, every island factory idle and empty.
   virtual void ClearLevel() {}

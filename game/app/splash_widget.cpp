@@ -90,18 +90,22 @@ cSplashWidget::cNode* cSplashWidget::AddFlashNode(const vek::string& movie, vek:
   return node;
 }
 
+void cSplashWidget::EndSlides() {
+  // The application moves the focus on; should it not, the end is still told only once.
+  if (!m_bEnded) {
+    m_bEnded = true;
+    if (m_pOwner) m_pOwner->OnSplashEnd();
+    // The slides are over: their pictures are not shown again.
+    if (vek::g_pTextureManager)
+      for (vek::u32 index : m_Pictures) vek::g_pTextureManager->DeleteTexture(index);
+    m_Pictures.clear();
+  }
+  m_pFlash.reset();
+}
+
 void cSplashWidget::Step() {
   if (m_Current >= m_Slides.size()) {
-    // The application moves the focus on; should it not, the end is still told only once.
-    if (!m_bEnded) {
-      m_bEnded = true;
-      if (m_pOwner) m_pOwner->OnSplashEnd();
-      // The slides are over: their pictures are not shown again.
-      if (vek::g_pTextureManager)
-        for (vek::u32 index : m_Pictures) vek::g_pTextureManager->DeleteTexture(index);
-      m_Pictures.clear();
-    }
-    m_pFlash.reset();
+    EndSlides();
     return;
   }
   cNode& slide = *m_Slides[m_Current];
@@ -119,6 +123,8 @@ void cSplashWidget::Step() {
     m_bFadingOut = false;
     if (m_pFlash && m_Current < m_Slides.size() && !m_Slides[m_Current]->movie.empty())
       m_pFlash->LoadMovie(m_Slides[m_Current]->movie);
+    // The loading board follows the last slide at once: no empty frame falls between them.
+    if (m_Current >= m_Slides.size()) EndSlides();
   }
 }
 

@@ -49,6 +49,8 @@ class cSplashWidget : public vek::cWidget {
   void Detach() { m_pOwner = nullptr; }
 
  private:
+  // The end of the slides: the application told (once), their pictures freed.
+  void EndSlides();
   cMiddle* m_pOwner;
   // Slides are held by pointer so that a script's slide stays valid as more are added.
   std::vector<std::unique_ptr<cNode>> m_Slides;

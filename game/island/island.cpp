@@ -218,6 +218,8 @@ void cIsland::Show(i32 mode) {
     s->SwitchWindow("island", 2);
   }
   if (mode == e_islMap) {
+    // Whoever played last, the map opens with this player's next level in sight.
+    BringPlayerMarkerIntoView();
     s->SendWindowMessage("score", 0, 0);
     s->SendWindowMessage("island", 0, 0);
     m_Entry = vek::cAnimatedFloat{};
@@ -226,6 +228,43 @@ void cIsland::Show(i32 mode) {
 }
 
 void cIsland::ScrollTo(f32 x, f32 y) { m_Scroll = ScrollToward({x, y}, m_MapSize); }
+
+i32 cIsland::GetPlayerMarker() const {
+  const i32 markers = static_cast<i32>(m_Paths.markers.size());
+  if (markers == 0) return -1;
+  return std::clamp(GardenServices()->GetLevelProgress(), 0, markers - 1);
+}
+
+vec2 cIsland::GetPlayerMarkerPoint() const {
+  const i32 marker = GetPlayerMarker();
+  if (marker < 0) return {};
+  const i32 markers = static_cast<i32>(m_Paths.markers.size());
+  // Every level done: the view looks at the last level's building (the statue).
+  if (GardenServices()->GetLevelProgress() >= markers)
+    if (const cHouse* house = FindHouseAtPlace(marker)) return Centre(*house);
+  return m_Paths.markers[static_cast<size_t>(marker)];
+}
+
+bool cIsland::IsOnScreen(const vec2& p) const {
+  // Well inside: clear of the scrolling edges and of the island window's panels along the top,
+  // with room for the marker's sprite above its point.
+  constexpr f32 kSide = 48.0f, kBelow = 72.0f, kAbove = 208.0f;
+  const vec2 at = p - m_Scroll;
+  return at.x >= kSide && at.x <= kIslandScreenWidth - kSide && at.y >= kBelow && at.y <= kIslandScreenHeight - kAbove;
+}
+
+void cIsland::BringPlayerMarkerIntoView() {
+  if (GetPlayerMarker() < 0) return;
+  const vec2 p = GetPlayerMarkerPoint();
+  if (!IsOnScreen(p)) ScrollTo(p.x, p.y);
+}
+
+void cIsland::ResetView() {
+  // Another player's island: their buildings, seen from the top of the map.
+  if (m_Mode == e_islNone || m_Mode == e_islMap) UpdateHouses();
+  ScrollTo(0.0f, m_MapSize.y);
+  BringPlayerMarkerIntoView();
+}
 
 vec2 cIsland::GetCursorMapPos() const {
   i32 x = 0, y = 0;
@@ -287,10 +326,9 @@ void cIsland::UpdateScroll(f32 dt) {
     if (cx < 10) d.x -= kScrollSpeed * dt;
     if (cx > 1014) d.x += kScrollSpeed * dt;
     if (cy < 10) d.y += kScrollSpeed * dt;
-    if (cy > 758) {
-      d.y -= kScrollSpeed * dt;
-      GardenServices()->NextHintStep(kScrollingHint, 0);
-    }
+    if (cy > 758) d.y -= kScrollSpeed * dt;
+    // The scrolling lesson names every edge: the pointer at any of them has followed it.
+    if (cx < 10 || cx > 1014 || cy < 10 || cy > 758) GardenServices()->NextHintStep(kScrollingHint, 0);
   }
   d.y += m_WheelSpeed * dt;
   m_WheelSpeed /= 5.0f * dt + 1.0f;
@@ -309,7 +347,8 @@ void cIsland::Activate() {
   m_HoveredMarker = m_PressedMarker = -1;
   m_pHovered = nullptr;
   if (m_PlacingState == 0) m_pPlaced = nullptr;
-  if (m_Mode == e_islMap) UpdateHouses();
+  // The map, and the main menu's backdrop too, show what the player has built.
+  if (m_Mode == e_islMap || m_Mode == e_islNone) UpdateHouses();
   if (m_Mode == e_islAfterLevel) {
     const cHouse* house = FindHouseAtPlace(s->GetCurrentLevel());
     if (house && house->GetState() != 2 && s->GetLevelProgress() > 6) {
@@ -410,7 +449,8 @@ void cIsland::OnEvent(u32 type, u32 param) {
     case e_Wheel:
       if (s->IsIslandReady()) {
         m_WheelSpeed = static_cast<f32>(static_cast<i32>(param)) * 10.0f;
-        if (m_WheelSpeed < 0.0f) s->NextHintStep(kScrollingHint, 0);
+        // Either way round, the wheel is what the scrolling lesson asks for.
+        if (m_WheelSpeed != 0.0f) s->NextHintStep(kScrollingHint, 0);
         EndScrollTraining();
         s->HideWindowIfShown("hint_mp");
       }
@@ -531,7 +571,11 @@ void cIsland::ActOnStage(int stage, bool acts) {
       break;
     }
     case 5:
-      if (level >= s->GetLevelProgress()) s->AdvanceIsland();
+      if (level >= s->GetLevelProgress()) {
+        s->AdvanceIsland();
+        // The next level's marker comes into sight as it opens, wherever it lies on the map.
+        BringPlayerMarkerIntoView();
+      }
       if (acts) {
         s->SendWindowMessage("island", 0, 0);
         Burst(ControlCentre("island", "island_rate"), 10);

@@ -80,6 +80,17 @@ class cIsland : public vek::cWidget, public iBuildingOwner {
   // Scrolling.
   void ScrollTo(vek::f32 x, vek::f32 y);
   const vek::vec2& GetScroll() const { return m_Scroll; }
+  // The view belongs to the player: the marker of the level the current player plays next
+  // (the last place, where the statue stands, once every level is done; -1 without markers),
+  // where the view looks for it (the building on that last place when there is one), whether
+  // a map point is well inside the screen, and the view brought to that marker when it is not.
+  vek::i32 GetPlayerMarker() const;
+  vek::vec2 GetPlayerMarkerPoint() const;
+  bool IsOnScreen(const vek::vec2& mapPoint) const;
+  void BringPlayerMarkerIntoView();
+  // A new player's view: the top of the map, moved to the player's marker when that is not
+  // in sight there.
+  void ResetView();
   // Where the cursor comes from (client pixels, top left); tests set their own.
   using cCursorReader = bool (*)(vek::i32* x, vek::i32* y);
   void SetCursorReader(cCursorReader reader) { m_CursorReader = reader; }

@@ -230,6 +230,13 @@ void cGardenWorld::ResetGardenerWork() {
     if (cGardenerBase* gardener = m_pLevel->GetGardener()) gardener->ReleaseTaskTargets();
 }
 
+bool cGardenWorld::IsBinFull() {
+  if (!m_pLevel) return false;
+  for (cObject* o : m_pLevel->GetRegistry())
+    if (auto* bin = dynamic_cast<cToolBin*>(o)) return bin->GetCapacity() > 0 && bin->GetCount() >= bin->GetCapacity();
+  return false;
+}
+
 bool cGardenWorld::HasPlantSort(int offset) {
   // The plant sorts come first in the ware table; the products follow them.
   return IsPlantSort(offset);

@@ -72,6 +72,7 @@ class cGardenWorld : public cGardenLink {
   // The can standing on its own cell of the field (not one the gardener carries) is filled up.
   void RefillToolCellWater() override;
   void ResetGardenerWork() override;
+  bool IsBinFull() override;
   bool HasPlantSort(int offset) override;
   bool IsPlantSort(vek::i32 ware) override;
   vek::i32 GetWarePrice(vek::i32 ware) override;

@@ -127,7 +127,7 @@ bool cIslandLink::Load(const vek::filename& playerFile) {
 
 i32 cIslandLink::GetMode() const { return m_Island.GetMode(); }
 void cIslandLink::Show(i32 mode) { m_Island.Show(mode); }
-void cIslandLink::ResetView() { m_Island.ScrollTo(0.0f, m_Island.GetMapSize().y); }
+void cIslandLink::ResetView() { m_Island.ResetView(); }
 i32 cIslandLink::GetPlaceCount() const { return static_cast<i32>(m_Island.GetPaths().markers.size()); }
 
 void cIslandLink::ScrollToPlace(i32 place) {
@@ -194,9 +194,23 @@ bool cIslandLink::AddFactoryInput(i32 input) {
 bool cIslandLink::FindTarget(const vek::string& name, f32* rect) {
   const cPlayer* p = CurrentPlayer();
   const vec2 scroll = m_Island.GetScroll();
+  // A tip points only at what the player sees: an arrow towards a place beyond the screen's
+  // edge would send the player looking where the map may not even scroll.
+  const auto onScreen = [](const vec2& at) { return at.x >= 0.0f && at.x <= 1024.0f && at.y >= 0.0f && at.y <= 768.0f; };
   if (name == "level house") {
     const cHouse* house = p ? m_Island.FindHouseAtPlace(p->currentLevel) : nullptr;
     if (!house) return false;
+    const vec2 centre{house->GetPosition().x + house->GetWidth() * 0.5f, house->GetPosition().y + house->GetHeight() * 0.5f};
+    if (!onScreen(centre - scroll)) return false;
+    rect[0] = house->GetPosition().x - scroll.x;
+    rect[1] = house->GetPosition().y - scroll.y;
+    rect[2] = house->GetWidth();
+    rect[3] = house->GetHeight();
+    return true;
+  }
+  if (name == "last house") {
+    const cHouse* house = p && p->levelProgress > 0 ? m_Island.FindHouseAtPlace(p->levelProgress - 1) : nullptr;
+    if (!house || house->GetState() == 0) return false;
     rect[0] = house->GetPosition().x - scroll.x;
     rect[1] = house->GetPosition().y - scroll.y;
     rect[2] = house->GetWidth();
@@ -208,6 +222,7 @@ bool cIslandLink::FindTarget(const vek::string& name, f32* rect) {
     const auto& markers = m_Island.GetPaths().markers;
     if (!p || p->levelProgress < 0 || p->levelProgress >= static_cast<i32>(markers.size())) return false;
     point = markers[static_cast<size_t>(p->levelProgress)] - scroll;
+    if (!onScreen(point)) return false;
   } else if (name == "ship") {
     iGardenServices* s = GardenServices();
     vec2 heading;

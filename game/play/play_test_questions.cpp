@@ -106,9 +106,20 @@ std::string Music(const std::string&) {
   return music->IsPlaying() ? "ok playing" : "ok stopped";
 }
 
+// "levelclock" -> "ok <elapsed seconds> <time limit> <clock fill 0..1>": the level's clock as
+// the score window shows it.
+std::string LevelClock(const std::string&) {
+  const cPlayer* p = CurrentPlayer();
+  if (!p) return "none";
+  std::ostringstream out;
+  out << "ok " << p->elapsedTime << ' ' << p->mission.timeLimit << ' ' << cGameRules().GetTimeGradeProgress();
+  return out.str();
+}
+
 }  // namespace
 
 void AddPlayTestQuestions() {
+  AddTestQuestion("levelclock", &LevelClock);
   AddTestQuestion("lesson", &Lesson);
   AddTestQuestion("result", &Result);
   AddTestQuestion("music", &Music);

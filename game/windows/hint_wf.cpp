@@ -151,21 +151,32 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
 }
 
 void cHintWF::Paint(vek::cWindow* window) {
-  const f32 v = m_Fade.current;
+  const f32 v = m_Fade.current < 0.0f ? 0.0f : m_Fade.current > 1.0f ? 1.0f : m_Fade.current;
+  // The lit place and the dimmed rest of the screen, in the highlight's colour, its alpha
+  // fading in with the board. Drawn in a pass of their own before the tint below: the tint's
+  // alpha replaces a colour's own, and would dim the whole screen nearly black just before the
+  // fade ends.
+  if (Visible(m_pHighlight)) {
+    const vek::cGUI* gui = window->GetGUI();
+    const f32 W = gui ? gui->GetWidth() : 1024.0f, H = gui ? gui->GetHeight() : 768.0f;
+    const u32 base = ControlColor(m_pHighlight);
+    const u32 alpha = static_cast<u32>(static_cast<f32>(base >> 24) * v);
+    const u32 color = (alpha << 24) | (base & 0x00FFFFFFu);
+    vek::gui_draw::BeginPass();
+    if (const auto* glow = dynamic_cast<const vek::cImageCtrl*>(m_pHighlight))
+      vek::gui_draw::Quad(glow->GetTexture(), glow->GetRect(), glow->GetUVRect(), color);
+    else
+      m_pHighlight->Draw();
+    for (const vek::rectf& strip : HintDimStrips(m_pHighlight->GetRect(), W, H))
+      vek::gui_draw::Quad(0, strip, kWholeTexture, color);
+    vek::gui_draw::EndPass();
+  }
   const bool tinted = v < 1.0f;
   if (tinted) {
-    const u32 alpha = static_cast<u32>((v < 0.0f ? 0.0f : v) * 255.0f);
+    const u32 alpha = static_cast<u32>(v * 255.0f);
     vek::SetColorFactor((alpha << 24) | 0x00FFFFFFu);
   }
   vek::gui_draw::BeginPass();
-  if (Visible(m_pHighlight)) {
-    m_pHighlight->Draw();
-    const vek::cGUI* gui = window->GetGUI();
-    const f32 W = gui ? gui->GetWidth() : 1024.0f, H = gui ? gui->GetHeight() : 768.0f;
-    const u32 color = ControlColor(m_pHighlight);
-    for (const vek::rectf& strip : HintDimStrips(m_pHighlight->GetRect(), W, H))
-      vek::gui_draw::Quad(0, strip, kWholeTexture, color);
-  }
   if (Visible(m_pArrow)) m_pArrow->Draw();
   m_pFrame->Draw();
   m_pText->Draw();

@@ -53,6 +53,8 @@ int cIslandWF::AfterCreate(vek::cWindow* window) {
   m_pDecor = GetControlByName(window, "decor");
   m_pIslandFrame = GetControlByName(window, "island_frame");
   m_pIslandDecor = GetControlByName(window, "island_decor");
+  // The panel's caption, when the layout has one, comes and goes with the panel.
+  m_pIslandCaption = GetControlByName(window, "island_caption");
   for (const vek::cCtrl* c : {m_pProfile, m_pRate, m_pButRate, m_pFace, m_pIslandRate, m_pButIslandRate,
                               m_pIslandFace, m_pFrame, m_pDecor, m_pIslandFrame, m_pIslandDecor})
     if (!c) return ReportError(window, "wndAfterCreate");
@@ -98,7 +100,7 @@ void cIslandWF::Refresh() {
 void cIslandWF::SetPanelsVisible(bool playerPanel, bool islandPanel) {
   for (vek::cCtrl* c : {m_pFrame, m_pDecor, m_pProfile, m_pRate, m_pButRate, m_pFace}) Show(c, playerPanel);
   for (vek::cCtrl* c : m_Stars) Show(c, playerPanel);
-  for (vek::cCtrl* c : {m_pIslandFrame, m_pIslandDecor, m_pIslandRate, m_pButIslandRate, m_pIslandFace})
+  for (vek::cCtrl* c : {m_pIslandFrame, m_pIslandDecor, m_pIslandRate, m_pButIslandRate, m_pIslandFace, m_pIslandCaption})
     Show(c, islandPanel);
   for (vek::cCtrl* c : m_IslandStars) Show(c, islandPanel);
 }

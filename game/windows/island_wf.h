@@ -34,6 +34,7 @@ class cIslandWF : public cBaseWF {
   vek::cCtrl* m_pIslandFace = nullptr;
   vek::cCtrl* m_pIslandFrame = nullptr;
   vek::cCtrl* m_pIslandDecor = nullptr;
+  vek::cCtrl* m_pIslandCaption = nullptr;
   std::vector<vek::cCtrl*> m_Stars;
   std::vector<vek::cCtrl*> m_IslandStars;
   bool m_bSprites = false;

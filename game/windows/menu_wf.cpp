@@ -1,5 +1,7 @@
 #include "game/windows/menu_wf.h"
 
+#include <algorithm>
+
 #include "engine/app/game.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/gui.h"
@@ -122,8 +124,9 @@ int cMainGDWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
     FocusWidgetIfPresent("island");
     const cPlayer* player = host->Players().GetCurrent();
     if (m_bFirstShowing && player && host->IsIslandReady()) {
-      const int place = player->levelProgress;
-      if (place >= 0 && place < host->GetIslandPlaceCount()) {
+      // With every level done the backdrop looks at the last place, where the statue stands.
+      const int place = std::min(player->levelProgress, host->GetIslandPlaceCount() - 1);
+      if (place >= 0) {
         host->ScrollIslandToPlace(place);
         m_bFirstShowing = false;
       }
@@ -176,7 +179,7 @@ int cEscapeGDWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
         if (!focus.empty()) Switch(focus, 2);
         Switch("score", 2);
       } else if (IsControl(window, p2, "btRestart")) {
-        Ask("MessageExitLevel", "restart_level");
+        Ask("MessageRestartLevel", "restart_level");
       } else if (IsControl(window, p2, "btEnd")) {
         if (OnTheIsland())
           Switch("main", 1);

@@ -64,6 +64,9 @@ void cStatIslandWF::Refresh() {
     // also while their ship is still on its way.
     iGardenServices* s = GardenServices();
     for (vek::u32 i = 0; i < s->GetShipCount(); ++i) people += std::max(0, s->GetShip(i).people);
+    // Before their ship has even set out (it sails once the island is shown again), the built
+    // houses already count the people they hold.
+    people = std::max(people, island->SumHouseValues());
     for (const auto& b : island->GetBuildings()) {
       if (b->GetState() == 0) continue;
       switch (b->GetCategory()) {

@@ -44,6 +44,8 @@ void GameRun::MakeProfile(int progress, int bank, int animalKinds, const std::st
     if (hint < player.hintFlags.size()) player.hintFlags[hint] = 1;
   };
   if (progress > 0) seen(0);
+  // Past level 8 the island has been opened larger than the screen: its scrolling lesson is done.
+  if (progress > 8) seen(2);
   static const std::pair<const char*, size_t> kOrderLessons[] = {
       {"product00", 3}, {"egg", 4}, {"milk", 7}, {"honey", 9}, {"nib", 12}};
   for (int level = 0; level < progress; ++level)
@@ -413,7 +415,7 @@ bool GameRun::FollowLesson() {
       q.Frames(10);
       return true;
     case Act::Scroll:
-      // The pointer to the bottom edge, held there a moment.
+      // The pointer to an edge of the screen (the bottom one), held there a moment.
       Ask("move 512 766");
       q.Frames(30);
       Ask("move 512 400");
@@ -691,6 +693,70 @@ void GameRun::ClickMarkerUntilAsked(int level) {
     return Shown("messagebox");
   })) << "level " << level << "'s marker at " << x << " " << y << " asked nothing: " << Ask("shown") << " "
       << Ask("island") << " " << Ask("focus");
+}
+
+bool GameRun::MarkerAt(int level, int& x, int& y) {
+  std::istringstream in(Ask("marker " + std::to_string(level)));
+  std::string ok;
+  return in >> ok >> x >> y && ok == "ok";
+}
+
+bool GameRun::MarkerInSight(int level) {
+  int x = 0, y = 0;
+  // The island window's ratings stand along the top; the edges scroll the map.
+  return MarkerAt(level, x, y) && x > 40 && x < 984 && y > 200 && y < 700;
+}
+
+bool GameRun::LookAroundForMarker(int level, double seconds) {
+  const std::pair<int, int> edges[] = {{1020, 400}, {512, 764}, {3, 400}, {512, 3}};
+  const auto started = std::chrono::steady_clock::now();
+  auto left = [&] { return seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  for (int round = 0; round < 3 && left() > 0.0; ++round)
+    for (const auto& [ex, ey] : edges) {
+      if (MarkerInSight(level)) break;
+      Ask("move " + std::to_string(ex) + " " + std::to_string(ey));
+      int lastX = -100000, lastY = -100000;
+      for (int still = 0; still < 2 && left() > 0.0;) {
+        q.Frames(6);
+        int x = 0, y = 0;
+        if (!MarkerAt(level, x, y)) return false;
+        if (MarkerInSight(level)) break;
+        still = x == lastX && y == lastY ? still + 1 : 0;
+        lastX = x;
+        lastY = y;
+      }
+    }
+  // The pointer back in the middle of the screen, away from the edges.
+  Ask("move 512 400");
+  q.Frames(5);
+  return MarkerInSight(level);
+}
+
+void GameRun::MakeNewPlayer(const std::string& name) {
+  Click("main", "btProfile");
+  ASSERT_TRUE(q.WaitShown("profile_select")) << Ask("shown");
+  Click("profile_select", "btAdd");
+  ASSERT_TRUE(q.WaitShown("profile_add")) << Ask("shown");
+  // The field offers a name: erased, then the player's own typed.
+  for (int i = 0; i < 24; ++i) Ask("key Backspace");
+  Ask("text " + name);
+  q.Frames(2);
+  Click("profile_add", "ok");
+  ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return !Shown("profile_add"); })) << Ask("shown");
+  Click("profile_select", "btOk");
+  ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return !Shown("profile_select") && Shown("main"); })) << Ask("shown");
+}
+
+void GameRun::PlayOpeningToIsland() {
+  Click("main", "btStart");
+  ASSERT_TRUE(vektest::WaitFor(120.0, [&] {
+    if (Ask("focus") == "ok comics") {
+      q.Click("comics", "next");
+      q.Frames(10);
+    }
+    return Ask("focus") == "ok island";
+  })) << Ask("focus");
+  q.WaitSettled();
 }
 
 }  // namespace playthrough

@@ -151,6 +151,22 @@ class GameRun : public ::testing::Test {
   // left open.
   void ClickMarkerUntilAsked(int level);
 
+  // Level n's marker in window pixels (top-left origin), and whether it is in sight: on the
+  // screen and clear of its scrolling edges and of the island window's panels.
+  bool MarkerAt(int level, int& x, int& y);
+  bool MarkerInSight(int level);
+  // The island looked around as the scrolling lesson says ("Move the mouse to an edge of the
+  // screen, or turn the wheel, to look around the island"): the pointer held at one edge after
+  // another (right, bottom, left, top), each until the map stops moving there, until level n's
+  // marker is in sight. False when it never came into sight.
+  bool LookAroundForMarker(int level, double seconds = 120.0);
+  // From the main menu: "Change player", "New", the name typed and confirmed, then Play in
+  // the chooser; back with the main menu shown for the new player.
+  void MakeNewPlayer(const std::string& name);
+  // A new player's first Play from the main menu: the opening comic paged through; back once
+  // the island has the focus.
+  void PlayOpeningToIsland();
+
   std::set<int> lessonShots;
   bool tipShots = false;
   std::string shotPrefix;

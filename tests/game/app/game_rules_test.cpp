@@ -13,6 +13,7 @@ struct FakeWorld : iRulesWorld {
   vek::string GetText(const vek::string& key) override { return key; }
   void SwitchWindow(const vek::string& name, int mode) override { windows.push_back(name + " " + std::to_string(mode)); }
   int GetActiveHint() override { return hint; }
+  bool IsFieldHeldByHint() override { return held; }
   int GetCarState() override { return car; }
   void ClearLevel() override { ++cleared; }
   void LaunchShip() override { ++ships; }
@@ -21,6 +22,7 @@ struct FakeWorld : iRulesWorld {
     std::erase_if(tasks, [](const cMissionTask& t) { return t.IsEmpty(); });
   }
   int toolbars = 0, buildings = 0, hint = -1, car = 1, cleared = 0, ships = 0;
+  bool held = false;
   std::vector<std::pair<int, int>> applied;
   std::vector<std::string> windows;
 };
@@ -202,6 +204,11 @@ TEST_F(GameRulesTest, TheClockStandsWithoutTasksDuringAHintAndWhenDone) {
   Steps(30);
   EXPECT_EQ(player.elapsedTime, t);
   world.hint = -1;
+  // A tip that blocks the field (a medal's "Click Ok") holds the clock as a lesson does.
+  world.held = true;
+  Steps(30);
+  EXPECT_EQ(player.elapsedTime, t);
+  world.held = false;
   Steps(30);
   EXPECT_GT(player.elapsedTime, t);
   player.mission.done = 1;

@@ -31,8 +31,15 @@ class RecordingLink : public cGardenLink {
   using cGardenLink::cGardenLink;
   void StepWaterPump() override { ++pumpSteps; }
   void ResetIslandView() override { ++viewResets; }
+  bool IsBinFull() override { return binFull; }
+  bool FindTarget(const vek::string& target, vek::f32* rect) override {
+    if (target != "bin corner") return cGardenLink::FindTarget(target, rect);
+    rect[0] = 300, rect[1] = 200, rect[2] = rect[3] = 0;
+    return true;
+  }
   int pumpSteps = 0;
   int viewResets = 0;
+  bool binFull = false;
 };
 
 class GardenWiringTest : public vektest::GardenFixture {
@@ -137,8 +144,11 @@ TEST_F(GardenWiringTest, AProfileChosenInTheWindowsIsTheRulesProfile) {
   ASSERT_EQ(CurrentPlayer(), ann);
   ann->money = 55;
 
-  // As the profile window changes it: Ann's game is kept, Bob's read.
+  // As the profile window changes it: Ann's game is kept, Bob's read, and the island's view
+  // comes along to Bob's island.
+  const int resets = Link()->viewResets;
   ASSERT_TRUE(players.ChangePlayer("Bob"));
+  EXPECT_EQ(Link()->viewResets, resets + 1);
   EXPECT_EQ(CurrentPlayer(), players.FindPlayer("Bob"));
   EXPECT_EQ(garden->GetName(), "Bob");
   cPlayer back("plr000");
@@ -148,9 +158,9 @@ TEST_F(GardenWiringTest, AProfileChosenInTheWindowsIsTheRulesProfile) {
   // Through the game object: the exact current name changes nothing, another name turns the
   // island's view back; a deleted current profile leaves the rules without one.
   garden->ChangePlayer("Bob");
-  EXPECT_EQ(Link()->viewResets, 0);
+  EXPECT_EQ(Link()->viewResets, resets + 1);
   garden->ChangePlayer("ann");
-  EXPECT_EQ(Link()->viewResets, 1);
+  EXPECT_EQ(Link()->viewResets, resets + 2);
   EXPECT_EQ(CurrentPlayer(), ann);
   garden->DeletePlayer("Ann");
   garden->DeletePlayer("ANN");
@@ -226,6 +236,24 @@ TEST_F(GardenWiringTest, AFixedStepReachesTheMissionTheTipsAndTheShips) {
   for (int i = 0; i < 230; ++i) s->UpdateShips();
   EXPECT_EQ(s->GetShipCount(), 0u);
   EXPECT_FALSE(Link()->IsShipUnderway());
+}
+
+// The bigger basket's tip says the basket is full: it waits for a full basket, however long
+// the basket has been bigger.
+TEST_F(GardenWiringTest, TheBiggerBasketsTipWaitsForAFullBasket) {
+  WriteProfile("plr000", "Ann");
+  StartGarden();
+  RunToMainMenu();
+  cPlayer* ann = CurrentPlayer();
+  ASSERT_NE(ann, nullptr);
+  ann->upgradeLevels[2] = 1;
+  iGardenServices* s = GardenServices();
+  for (int i = 0; i < 30; ++i) s->UpdateMission();
+  EXPECT_EQ(garden->Hints().GetTrainingStep(), -1) << "an empty basket: no word of a full one";
+  Link()->binFull = true;
+  s->UpdateMission();
+  EXPECT_EQ(garden->Hints().GetTrainingStep(), 0);
+  EXPECT_EQ(garden->Hints().GetShownKey(), "HintBinUp");
 }
 
 TEST_F(GardenWiringTest, AScriptStartsALevelOnlyWithAProfileAndAField) {

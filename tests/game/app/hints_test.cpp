@@ -17,8 +17,10 @@ struct HintWorld : iRulesWorld {
     return it == checks.end() ? 0 : it->second;
   }
   bool HintSituation(int hint) override { return situations.count(hint) > 0; }
-  void ShowHintWindow(const vek::string& text, const vek::f32* rect, vek::f32 x, vek::f32 y, int, int) override {
+  void ShowHintWindow(const vek::string& text, const vek::f32* rect, vek::f32 x, vek::f32 y, int placement, int flag) override {
     shown.push_back(text);
+    lastPlacement = placement;
+    blocking = flag != 0;
     highlight = rect ? std::vector<vek::f32>(rect, rect + 4) : std::vector<vek::f32>{};
     arrow = {x, y};
     open = true;
@@ -33,7 +35,8 @@ struct HintWorld : iRulesWorld {
   std::set<int> situations;
   std::vector<std::string> shown;
   std::vector<vek::f32> highlight, arrow;
-  bool open = false, paused = false;
+  bool open = false, paused = false, blocking = false;
+  int lastPlacement = 0;
 };
 
 class HintsTest : public RulesFixture {
@@ -211,6 +214,46 @@ TEST_F(HintsTest, TrainingTips) {
   hints.ShowTraining(7, 0);
   EXPECT_EQ(player.trainingFlags[7], 0);
   EXPECT_EQ(hints.GetTrainingStep(), -1);
+}
+
+TEST_F(HintsTest, ATipAnsweredWithOkHoldsTheFieldWhileItIsUpATipThatPointsDoesNot) {
+  EXPECT_FALSE(hints.HoldsField());
+  ASSERT_TRUE(hints.ShowTraining(7, 0));  // "Silver! ... Click Ok"
+  EXPECT_TRUE(world.blocking);
+  EXPECT_TRUE(hints.HoldsField());
+  hints.EndTraining(-1);  // answered
+  EXPECT_FALSE(hints.HoldsField());
+  ASSERT_TRUE(hints.ShowTraining(4, 0));  // a new order: the player plays on under it
+  EXPECT_FALSE(world.blocking);
+  EXPECT_FALSE(hints.HoldsField());
+}
+
+// The glowing place's board stands away from the building just finished beside it, on
+// either side, whatever half of the screen the place is in.
+TEST_F(HintsTest, TheNextPlacesBoardStandsAwayFromTheBuildingJustBuilt) {
+  constexpr int kLeft = 1;
+  struct Case {
+    vek::vec2 place, house;
+    bool boardLeft;
+  } cases[] = {
+      {{362, 434}, {470, 340}, true},   // house to the right, place in the left half
+      {{700, 434}, {470, 340}, false},  // house to the left, place in the right half
+      {{700, 434}, {900, 340}, true},
+  };
+  for (const Case& c : cases) {
+    world.at["level place"] = c.place;
+    world.at["last house"] = c.house;
+    world.shown.clear();
+    ASSERT_TRUE(hints.ShowTraining(3, 0));
+    EXPECT_EQ((world.lastPlacement & kLeft) != 0, c.boardLeft) << c.place.x << " " << c.house.x;
+    hints.EndTraining(-1);
+  }
+  // No building beside it (the first level): by the screen's half.
+  world.at.erase("last house");
+  world.missing.insert("last house");
+  world.at["level place"] = {362, 434};
+  ASSERT_TRUE(hints.ShowTraining(3, 0));
+  EXPECT_EQ(world.lastPlacement & kLeft, 0);
 }
 
 TEST_F(HintsTest, HighlightsGrowAroundControlsAndLightTheGardenBarsButtonsAsTiles) {

@@ -98,7 +98,8 @@ TEST_F(SplashTest, SlidesWithoutAPictureAreSkippedAndTheEndIsToldOnce) {
   EXPECT_EQ(splash->GetCurrent(), 1u);
   splash->Step();
   EXPECT_EQ(splash->GetCurrent(), 2u);
-  EXPECT_EQ(app->ends, 0);
+  // Told in the step the last slide ends: no empty frame is drawn before the loading board.
+  EXPECT_EQ(app->ends, 1);
   splash->Step();
   splash->Step();
   EXPECT_EQ(app->ends, 1);

@@ -112,6 +112,8 @@ TEST_F(IslandTest, AfterLevelSequenceWaitsForTheNewBuildingAndOpensTheNextLevelO
   EXPECT_EQ(Count("CheckShips"), 1);
   EXPECT_EQ(Count("SaveBetweenLevels"), 1) << "the main save takes the level's pay";
   EXPECT_EQ(Count("ShowHint 13"), 1);
+  // The next level's marker, below the view the sequence ran in, is brought into sight.
+  EXPECT_TRUE(island->IsOnScreen(island->GetPaths().markers[1])) << island->GetScroll().y;
   // Two seconds of the built house's stage and 1.2 s of the island stars after construction.
   EXPECT_GT(step, 60 + 36);
   for (int i = 0; i < 100; ++i) island->Step();
@@ -165,6 +167,7 @@ TEST_F(IslandTest, HintThirteenHoldsTheEndOfTheSequence) {
 
 TEST_F(IslandTest, CursorScrollsTheMapFromProgressSevenOn) {
   island->Show(e_islMap);
+  island->ScrollTo(0.0f, 2048.0f);  // the top, away from the markers
   const vek::vec2 top = island->GetScroll();
   EXPECT_EQ(top, vek::vec2(0.0f, 2048.0f - 768.0f));
   g_CursorX = 500;
@@ -209,13 +212,72 @@ TEST_F(IslandTest, WheelScrollsDownAndMovesTheHintOn) {
   fake.levelProgress = 7;
   g_CursorX = 500;
   g_CursorY = 300;  // away from the edges
+  island->ScrollTo(0.0f, 2048.0f);
   const vek::f32 top = island->GetScroll().y;
   island->OnEvent(7, static_cast<vek::u32>(-3));
   EXPECT_EQ(fake.hintSteps, (std::vector<std::pair<vek::i32, vek::i32>>{{2, 0}}));
   island->Update(0.1f);
   EXPECT_LT(island->GetScroll().y, top);
-  island->OnEvent(7, 2u);  // upwards: no hint step
-  EXPECT_EQ(fake.hintSteps.size(), 1u);
+  island->OnEvent(7, 2u);  // upwards too: the lesson asks for the wheel, either way
+  EXPECT_EQ(fake.hintSteps.size(), 2u);
+}
+
+// The lesson says "an edge of the screen": each of the four scrolls its way and follows it.
+TEST_F(IslandTest, EveryEdgeScrollsItsWayAndFollowsTheScrollingLesson) {
+  island->SetMapSize({1536.0f, 2154.0f});
+  fake.levelProgress = 7;
+  island->Show(e_islMap);
+  struct Edge {
+    vek::i32 x, y;
+    vek::vec2 way;
+  } edges[] = {{2, 300, {-1, 0}}, {1020, 300, {1, 0}}, {500, 3, {0, 1}}, {500, 765, {0, -1}}};
+  for (const Edge& e : edges) {
+    island->ScrollTo(768.0f, 1077.0f);  // the map's middle: room every way
+    const vek::vec2 before = island->GetScroll();
+    fake.hintSteps.clear();
+    g_CursorX = e.x;
+    g_CursorY = e.y;
+    island->Update(0.1f);
+    const vek::vec2 moved = island->GetScroll() - before;
+    EXPECT_NEAR(moved.x, e.way.x * 33.0f, 1e-3f) << e.x << " " << e.y;
+    EXPECT_NEAR(moved.y, e.way.y * 33.0f, 1e-3f) << e.x << " " << e.y;
+    EXPECT_EQ(fake.hintSteps, (std::vector<std::pair<vek::i32, vek::i32>>{{2, 0}})) << e.x << " " << e.y;
+  }
+}
+
+// The view belongs to the player: whoever scrolled it last, the map opens with the current
+// player's next level in sight, and with every level done at the last place.
+TEST_F(IslandTest, TheMapOpensWithThePlayersNextMarkerInSight) {
+  island->SetMapSize({1536.0f, 2154.0f});
+  cIslandPaths paths;
+  paths.markers = {{140.0f, 1665.0f}, {1250.0f, 1315.0f}, {200.0f, 175.0f}};
+  island->SetPaths(paths);
+  const vek::vec2 top{0.0f, 2154.0f - 768.0f};
+  struct Case {
+    vek::i32 progress;
+    vek::vec2 scrolledAway;
+    size_t marker;
+  } cases[] = {{0, {512.0f, 0.0f}, 0}, {1, top, 1}, {2, top, 2}, {3, top, 2}, {9, {512.0f, 700.0f}, 2}};
+  for (const Case& c : cases) {
+    fake.levelProgress = c.progress;
+    island->ScrollTo(c.scrolledAway.x + 512.0f, c.scrolledAway.y + 384.0f);
+    island->Show(e_islMap);
+    EXPECT_TRUE(island->IsOnScreen(paths.markers[c.marker])) << c.progress << ": " << island->GetScroll().x << " "
+                                                             << island->GetScroll().y;
+  }
+  // A marker already in sight leaves the view as it is.
+  fake.levelProgress = 0;
+  island->ScrollTo(top.x + 512.0f, top.y + 384.0f);
+  island->Show(e_islMap);
+  EXPECT_EQ(island->GetScroll(), top);
+  // A new player's view: the top of the map, where the first marker is.
+  island->ScrollTo(1536.0f, 0.0f);
+  island->ResetView();
+  EXPECT_EQ(island->GetScroll(), top);
+  // No markers: nothing to look for, nothing breaks.
+  island->SetPaths({});
+  island->Show(e_islMap);
+  EXPECT_EQ(island->GetPlayerMarker(), -1);
 }
 
 TEST_F(IslandTest, MapSmallerThanTheScreenKeepsTheNegativeOffset) {
@@ -317,6 +379,12 @@ TEST_F(IslandTest, UpdateHousesFollowsTheLevelProgress) {
   cHouse* first = AddHouse("house00", {300.0f, 300.0f}, 0);
   cHouse* second = AddHouse("market00", {600.0f, 400.0f}, 1);
   AddHouse("statue00", {0.0f, 0.0f}, 2);  // stands at no level's place: left alone
+  // The main menu's backdrop shows what the player has built, as the map does.
+  fake.levelProgress = 2;
+  island->Show(e_islNone);
+  island->Activate();
+  EXPECT_EQ(second->GetState(), 2);
+  island->Deactivate();
   fake.levelProgress = 1;
   island->Show(e_islMap);
   island->Activate();

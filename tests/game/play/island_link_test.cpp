@@ -106,7 +106,7 @@ TEST_F(IslandLinkTest, FactoriesByWareIdAndTheEndOfALevel) {
 }
 
 TEST_F(IslandLinkTest, TipTargetsOnTheScreen) {
-  island->ScrollTo(0.0f, 0.0f);
+  island->ScrollTo(500.0f, 1700.0f);  // the places in view
   const vek::vec2 scroll = island->GetScroll();
   vek::f32 r[4] = {};
   struct Case {
@@ -128,6 +128,11 @@ TEST_F(IslandLinkTest, TipTargetsOnTheScreen) {
       EXPECT_EQ(vek::vec2(r[0], r[1]), c.point) << c.progress;
     }
   }
+  // A place out of sight is not pointed at: the arrow would point off the screen.
+  player.levelProgress = 1;
+  island->ScrollTo(0.0f, 0.0f);
+  EXPECT_FALSE(link->FindTarget("level place", r));
+  island->ScrollTo(500.0f, 1700.0f);
   EXPECT_FALSE(link->FindTarget("ship", r));  // no ship under way
   services.ships.push_back({0.25f, 1});
   ASSERT_TRUE(link->FindTarget("ship", r));

@@ -61,13 +61,14 @@ TEST_F(IslandWindow, PanelsStayHiddenForANewPlayer) {
   Send("island", kRefreshMessage);
   for (const char* name : {"frame", "decor", "profile", "rate", "but_rate", "face", "star0", "star4",
                            "island_frame", "island_decor", "island_rate", "but_island_rate", "island_face",
-                           "island_star0", "island_star9"})
+                           "island_star0", "island_star9", "island_caption"})
     EXPECT_FALSE(Visible(name)) << name;
   // After the level sequence (island mode 2) or with a level opened, both show.
   world.mode = 2;
   Send("island", kRefreshMessage);
   EXPECT_TRUE(Visible("but_rate"));
   EXPECT_TRUE(Visible("island_star9"));
+  EXPECT_TRUE(Visible("island_caption"));
   world.mode = 1;
   player.levelProgress = 1;
   Send("island", kRefreshMessage);

@@ -150,6 +150,35 @@ class IslandWindowsGL : public vektest::GLGameFixture {
   std::vector<std::string> shots;
 };
 
+// A spotlight fades in with its board: every frame of the fade dims the rest of the screen
+// less than (or as much as) the spotlight at rest, never towards black.
+TEST_F(IslandWindowsGL, TheSpotlightFadesInWithoutADarkFrame) {
+  auto* hint = dynamic_cast<cHintGDWF*>(gui->GetWindow("hint")->GetFunction());
+  ASSERT_NE(hint, nullptr);
+  const vek::rectf target{620, 420, 120, 90};
+  const vek::vec2 point{640, 440};
+  hint->Place("Click the lit bed.", &target, &point, cHintWF::kAlignLeft | cHintWF::kAlignBottom, true);
+  gui->GetCursor()->SetPos(900.0f, 700.0f);
+  // The green of the backdrop far from the lit place and the board (x 100, y 100 from the
+  // bottom), as drawn.
+  auto green = [&] {
+    game->Frame();
+    vek::i32 rect[4] = {};
+    std::unique_ptr<u8[]> rgb = vek::g_pRender->ReadFrontBuffer(rect);
+    EXPECT_NE(rgb, nullptr);
+    return rgb ? static_cast<int>(rgb[(static_cast<size_t>(100) * static_cast<size_t>(rect[2]) + 100) * 3 + 1]) : -1;
+  };
+  gui->ShowWindow("hint");
+  std::vector<int> fade;
+  for (int i = 0; i < 30; ++i) {
+    gui->Update(vek::kFixedStep);
+    fade.push_back(green());
+  }
+  const int atRest = fade.back();
+  EXPECT_LT(atRest, 190) << "the rest of the screen is dimmed";
+  for (size_t i = 0; i < fade.size(); ++i) EXPECT_GE(fade[i], atRest - 2) << "frame " << i << " of the fade";
+}
+
 TEST_F(IslandWindowsGL, EveryWindowOnTheScreen) {
   auto* hint = dynamic_cast<cHintGDWF*>(gui->GetWindow("hint")->GetFunction());
   ASSERT_NE(hint, nullptr);
@@ -189,7 +218,7 @@ TEST_F(IslandWindowsGL, EveryWindowOnTheScreen) {
   BuildProductTable();
   player->produced.assign(40, 0);
   for (const char* ware : {"plant00", "plant01", "plant02", "product00", "grass", "egg"})
-    player->produced[static_cast<size_t>(g_pWareManager->GetWareId(ware))] = 3 + 7 * (ware[0] == 'p');
+    player->produced[static_cast<size_t>(g_pWareManager->GetWareId(ware))] = 3 + 35 * (ware[0] == 'p');  // two-digit counts beside the next picture
   player->animalsBought = {2, 0, 1};
   gui->GetWindow("stat_garden")->GetFunction()->Call(gui->GetWindow("stat_garden"), vek::e_wndAfterCreate, 0, 0);
   host->SwitchWindow("stat_garden", 1);

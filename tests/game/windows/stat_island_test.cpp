@@ -61,7 +61,10 @@ TEST_F(StatIsland, CountsWhatStands) {
   EXPECT_EQ(Kind("animals"), "lock x0");
   EXPECT_EQ(Kind("statue"), "lock x0");
   EXPECT_EQ(Text("num_house"), "x3");
-  EXPECT_EQ(Text("num_people"), "x" + std::to_string(island->GetWalkers().GetWalkers().size()));
+  // Three walk the island; the built houses hold more, whose ship has not set out yet: the
+  // houses' count stands, as their "+1 people" said.
+  ASSERT_LT(island->GetWalkers().GetWalkers().size(), static_cast<size_t>(island->SumHouseValues()));
+  EXPECT_EQ(Text("num_people"), "x" + std::to_string(island->SumHouseValues()));
 }
 
 TEST_F(StatIsland, PeopleOnTheirWayCountFromTheHouseBuilt) {

@@ -146,17 +146,29 @@ TEST_F(TitleFlow, StartDecisionTable) {
 TEST_F(TitleFlow, TheIslandScrollsToThePlayersLevelOncePerRun) {
   cPlayer* p = AddPlayer("Ann");
   p->levelProgress = 3;
-  host->placeCount = 3;  // level 3 has no place yet: no scroll, asked again next time
-  host->islandReady = true;
+  host->placeCount = 10;
+  host->islandReady = false;  // not ready yet: no scroll, asked again next time
   host->SwitchWindow("main", 1);
   EXPECT_TRUE(Function<cMainGDWF>("main")->IsFirstShowing());
-  host->placeCount = 10;
+  host->islandReady = true;
   host->calls.clear();
   host->SwitchWindow("main", 1);
   EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowIsland 0", "ScrollIslandToPlace 3"}));
   host->calls.clear();
   host->SwitchWindow("main", 1);
   EXPECT_EQ(host->calls, std::vector<std::string>{"ShowIsland 0"});
+}
+
+// Every level done: the backdrop looks at the last place, where the statue stands, not at the
+// top of the map.
+TEST_F(TitleFlow, WithEveryLevelDoneTheIslandScrollsToTheLastPlace) {
+  cPlayer* p = AddPlayer("Ann");
+  p->levelProgress = 3;
+  host->placeCount = 3;
+  host->islandReady = true;
+  host->calls.clear();
+  host->SwitchWindow("main", 1);
+  EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowIsland 0", "ScrollIslandToPlace 2"}));
 }
 
 TEST_F(TitleFlow, ExitAsksAndQuitsOnlyOnYes) {
@@ -312,7 +324,8 @@ TEST_F(TitleFlow, EscapeOnTheIslandAndInALevel) {
   Answer("cancel");
   Click("escape", "btEnd");
   EXPECT_EQ(Box()->GetCommand(), "exit_level");
-  EXPECT_EQ(Line(0), text) << "both questions use the same text";
+  // Restarting loses the garden, leaving keeps it: each question says what it does.
+  EXPECT_NE(Line(0), text);
 }
 
 TEST_F(TitleFlow, SwitchWindowPreparations) {
