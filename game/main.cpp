@@ -37,8 +37,8 @@ static void AddLevelTestQuestions() {
         for (cObject* o : level->GetRegistry()) {
           if (type == 0 || o == level->GetFirstObject() || !o->IsType(type)) continue;
           const vek::rectf r = o->GetRect();
-          for (int v : {static_cast<int>(r.x), static_cast<int>(768.0f - r.y - r.h), static_cast<int>(r.w), static_cast<int>(r.h),
-                        o->GetState(), o->GetStage(), static_cast<int>(o->GetWareId())})
+          for (int v : {static_cast<int>(r.x), static_cast<int>(768.0f - r.y - r.h), static_cast<int>(r.w),
+                        static_cast<int>(r.h), o->GetState(), o->GetStage(), static_cast<int>(o->GetWareId())})
             list.append(" ").append(std::to_string(v));
           ++n;
         }
@@ -79,7 +79,8 @@ static void AddLevelTestQuestions() {
     std::string out = "ok";
     for (const cMissionTask& t : p->activeTasks)
       if (t.ware != kNoWare)
-        out.append(" ").append(RulesHost()->GetWareName(t.ware)).append(" ").append(std::to_string(t.ware)).append(" ").append(std::to_string(t.count));
+        out.append(" ").append(RulesHost()->GetWareName(t.ware)).append(" ").append(std::to_string(t.ware))
+            .append(" ").append(std::to_string(t.count));
     return out;
   });
   AddTestQuestion("bin", [](const std::string&) -> std::string {
