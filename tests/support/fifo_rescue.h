@@ -23,8 +23,19 @@ class FifoRescue {
             for (int mode : {O_WRONLY, O_RDONLY}) {
               const int fd = ::open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
               if (fd < 0) continue;
-              // The writing end opens only while someone has the FIFO open for reading.
-              if (mode == O_WRONLY) m_Rescued = true;
+              // The writing end opens only while someone has the FIFO open for reading: a reader
+              // that waits, or one that only looks (opens without waiting, sees a FIFO and
+              // closes it), caught in that moment on a loaded machine. Holding the writing end
+              // frees a reader stuck in open() into a read that still waits; one that only
+              // looked is gone a second later.
+              if (mode == O_WRONLY) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                const int again = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (again >= 0) {
+                  m_Rescued = true;
+                  ::close(again);
+                }
+              }
               ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
