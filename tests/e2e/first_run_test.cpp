@@ -66,7 +66,8 @@ double CpuSeconds(pid_t pid) {
 // A display number no X server answers on.
 std::string DeadDisplay() {
   for (int n = 231;; ++n)
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+    if (!std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(n))))
+      return std::string(":").append(std::to_string(n));
 }
 
 TEST(FirstRun, NoDisplayIsOneLineOnStderrAndExitOne) {

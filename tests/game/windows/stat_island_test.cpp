@@ -61,7 +61,7 @@ TEST_F(StatIsland, CountsWhatStands) {
   EXPECT_EQ(Kind("animals"), "lock x0");
   EXPECT_EQ(Kind("statue"), "lock x0");
   EXPECT_EQ(Text("num_house"), "x3");
-  EXPECT_EQ(Text("num_people"), "x" + std::to_string(island->GetWalkers().GetWalkers().size()));
+  EXPECT_EQ(Text("num_people"), std::string("x").append(std::to_string(island->GetWalkers().GetWalkers().size())));
 }
 
 TEST_F(StatIsland, PeopleOnTheirWayCountFromTheHouseBuilt) {
@@ -70,7 +70,7 @@ TEST_F(StatIsland, PeopleOnTheirWayCountFromTheHouseBuilt) {
   const size_t walking = island->GetWalkers().GetWalkers().size();
   services.ships = {{0.4f, 1, 3}, {0.7f, 1, 0}};  // three people coming, and a ship passing by
   gui->ShowWindow("stat_island");
-  EXPECT_EQ(Text("num_people"), "x" + std::to_string(walking + 3));
+  EXPECT_EQ(Text("num_people"), std::string("x").append(std::to_string(walking + 3)));
 }
 
 TEST_F(StatIsland, HoldsOnlyThePauseItRaised) {
