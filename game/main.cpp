@@ -37,10 +37,9 @@ static void AddLevelTestQuestions() {
         for (cObject* o : level->GetRegistry()) {
           if (type == 0 || o == level->GetFirstObject() || !o->IsType(type)) continue;
           const vek::rectf r = o->GetRect();
-          list += " " + std::to_string(static_cast<int>(r.x)) + " " + std::to_string(static_cast<int>(768.0f - r.y - r.h)) +
-                  " " + std::to_string(static_cast<int>(r.w)) + " " + std::to_string(static_cast<int>(r.h)) + " " +
-                  std::to_string(o->GetState()) + " " + std::to_string(o->GetStage()) + " " +
-                  std::to_string(static_cast<int>(o->GetWareId()));
+          for (int v : {static_cast<int>(r.x), static_cast<int>(768.0f - r.y - r.h), static_cast<int>(r.w),
+                        static_cast<int>(r.h), o->GetState(), o->GetStage(), static_cast<int>(o->GetWareId())})
+            list.append(" ").append(std::to_string(v));
           ++n;
         }
     return "ok " + std::to_string(n) + list;
@@ -80,7 +79,8 @@ static void AddLevelTestQuestions() {
     std::string out = "ok";
     for (const cMissionTask& t : p->activeTasks)
       if (t.ware != kNoWare)
-        out += " " + std::string(RulesHost()->GetWareName(t.ware)) + " " + std::to_string(t.ware) + " " + std::to_string(t.count);
+        out.append(" ").append(RulesHost()->GetWareName(t.ware)).append(" ").append(std::to_string(t.ware))
+            .append(" ").append(std::to_string(t.count));
     return out;
   });
   AddTestQuestion("bin", [](const std::string&) -> std::string {
@@ -89,7 +89,7 @@ static void AddLevelTestQuestions() {
         for (cObject* o : level->GetRegistry())
           if (auto* bin = dynamic_cast<cToolBin*>(o)) {
             std::string out = "ok " + std::to_string(bin->GetCount()) + " " + std::to_string(bin->GetCapacity());
-            for (vek::u32 ware : bin->GetItems()) out += " " + std::string(RulesHost()->GetWareName(static_cast<vek::i32>(ware)));
+            for (vek::u32 ware : bin->GetItems()) out.append(" ").append(RulesHost()->GetWareName(static_cast<vek::i32>(ware)));
             return out;
           }
     return "none";
@@ -245,7 +245,7 @@ int main() {
     for (unsigned id : gui->GetShownList())
       if (vek::cWindow* w = gui->GetWindowById(id))
         if (auto* f = dynamic_cast<cBaseWF*>(w->GetFunction()); f && f->GetFade().current != f->GetFade().target)
-          out += " " + std::string(w->GetName());
+          out.append(" ").append(w->GetName());
     return out;
   });
   AddLevelTestQuestions();

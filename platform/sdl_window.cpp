@@ -46,7 +46,7 @@ std::string NamedDisplayError(const std::string& reason) {
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (!EnvSet(variable)) continue;
     if (!named.empty()) named += " or ";
-    named += "\"" + std::string(std::getenv(variable)) + "\" named by " + variable;
+    named.append("\"").append(std::getenv(variable)).append("\" named by ").append(variable);
   }
   if (named.empty()) return kNoDisplay;
   return "cannot open the display " + named + (reason.empty() ? std::string() : " (SDL: " + reason + ")") +

@@ -116,7 +116,7 @@ void CopyNode(Database3ds* dst, Database3ds* src, Chunk3ds* node, uint32_t nodeI
   const std::string name = NodeHeaderName(node);
   std::string listed = name;
   if (nodeId == 0xB002) {
-    if (Chunk3ds* inst = Child(node, 0xB011)) listed += "." + NameData(inst);
+    if (Chunk3ds* inst = Child(node, 0xB011)) listed.append(".").append(NameData(inst));
   }
   DeleteNodeByName3ds(dst, listed.c_str(), nodeId);
   if (ftkStop3ds()) return;

@@ -103,7 +103,7 @@ void ExpandPath(const vek::string& input, vek::string& drive, vek::string& archi
 
   // 5. One leading separator. Without a drive letter it marks an absolute path.
   if (!text.empty() && text[0] == '\\') {
-    if (drive.empty()) drive = kRootDrive;
+    if (drive.empty()) drive = vek::string(kRootDrive);
     text.erase(0, 1);
     ShiftSpan(keepBegin, keepEnd, 1);
   }

@@ -72,7 +72,7 @@ std::string Words(vek::cWindow* w) {
     vek::cCtrl* c = w->GetControl(id);
     auto* label = dynamic_cast<vek::cLabelCtrl*>(c);
     if (!label || !c->GetState(vek::cCtrl::e_Visibility) || label->GetText().empty()) continue;
-    out += (first ? " " : "|") + OneLine(label->GetText());
+    out.append(first ? " " : "|").append(OneLine(label->GetText()));
     first = false;
   }
   return out;

@@ -28,7 +28,7 @@ std::vector<iTaskIndicator*> g_ScoreControls;  // empty until the first look-up
 
 iTaskIndicator* Indicator(const cMissionTask& task) { return static_cast<iTaskIndicator*>(task.indicator); }
 
-vek::string CountText(vek::i32 count) { return "x" + std::to_string(count); }
+vek::string CountText(vek::i32 count) { return vek::string("x").append(std::to_string(count)); }
 
 }  // namespace
 

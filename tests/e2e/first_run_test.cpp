@@ -66,7 +66,8 @@ double CpuSeconds(pid_t pid) {
 // A display number no X server answers on.
 std::string DeadDisplay() {
   for (int n = 231;; ++n)
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+    if (!std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(n))))
+      return std::string(":").append(std::to_string(n));
 }
 
 TEST(FirstRun, NoDisplayIsOneLineOnStderrAndExitOne) {
@@ -142,10 +143,13 @@ TEST(FirstRun, UnusableLockFolderIsReportedAndTheGameStarts) {
   ASSERT_TRUE(ReachesTheGame(tmp)) << LogOf(tmp);
   p.Signal(SIGTERM);
   EXPECT_EQ(p.Wait(20.0), 0);
+  // /proc belongs to root: root can make no file in it, any other user may not use it at all.
+  const std::string reason = ::geteuid() == 0 ? "cannot create the instance lock /proc/GardenMutex.lock"
+                                              : "cannot use the lock folder: /proc belongs to another user (uid 0)";
   const std::string err = ReadFileText(tmp / "stderr.txt");
-  EXPECT_NE(err.find("cannot create the instance lock /proc/GardenMutex.lock"), std::string::npos) << err;
+  EXPECT_NE(err.find(reason), std::string::npos) << err;
   EXPECT_NE(err.find("starting without the single-instance lock"), std::string::npos) << err;
-  EXPECT_NE(LogOf(tmp).find("cannot create the instance lock /proc/GardenMutex.lock"), std::string::npos);
+  EXPECT_NE(LogOf(tmp).find(reason), std::string::npos);
 }
 
 // Width and height of a PNG file from its header; 0 x 0 when it is not one.
@@ -172,7 +176,7 @@ std::vector<std::string> PlayTargets() {
   return targets;
 }
 
-// The README's way: `bash .ci/play` builds, `cmake --install build --prefix ...` installs. The
+// The README's way: `bash .ci/play` builds, `cmake --install build --prefix ... --strip` installs. The
 // parts only installing needs (the icons) are taken away first, so the play build must make
 // them again; the installed program then starts from another folder and reads its own data.
 TEST(FirstRun, InstalledProgramFindsItsDataFromAnyFolder) {
@@ -186,11 +190,13 @@ TEST(FirstRun, InstalledProgramFindsItsDataFromAnyFolder) {
 
   const std::string prefix = tmp / "prefix";
   const std::string cmd = std::string("'") + VEK_CMAKE_COMMAND + "' --install '" + VEK_BUILD_DIR +
-                          "' --prefix '" + prefix + "' > '" + tmp.path() + "/install.txt' 2>&1";
+                          "' --prefix '" + prefix + "' --strip > '" + tmp.path() + "/install.txt' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFileText(tmp / "install.txt");
 
   namespace fs = std::filesystem;
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/orchardia"));
+  ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/orchardia"));
+  // Installed without its symbols and debug information.
+  EXPECT_LT(fs::file_size(prefix + "/bin/orchardia"), fs::file_size(std::string(VEK_TEST_BIN_DIR) + "/orchardia"));
   // The whole data folder of the build, file for file.
   const fs::path built = fs::path(VEK_TEST_BIN_DIR) / "data";
   int files = 0;

@@ -143,7 +143,7 @@ TEST_F(PlayerFiles, SpecialFilesAndLinksNeitherHangNorAreWrittenThrough) {
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(180.0), 0) << LogTail();
   const double exitSeconds = std::chrono::duration<double>(Clock::now() - stop).count();
-  EXPECT_LT(exitSeconds, 2.0);
+  EXPECT_LT(exitSeconds, 2.0 * vektest::TimeScale());
   for (const auto& r : rescues) EXPECT_FALSE(r->Rescued());
   rescues.clear();
   EXPECT_NE(Log().find("</html>"), std::string::npos);

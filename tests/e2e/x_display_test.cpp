@@ -59,7 +59,7 @@ class XDisplay : public playthrough::GameRun {
       const int n = 100 + (static_cast<int>(::getpid()) * 7 + attempt * 131) % 800;
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      m_Display = ":" + std::to_string(n);
+      m_Display = std::string(":").append(std::to_string(n));
       m_Server.SetStderrFile(tmp / "xvfb.txt");
       ASSERT_TRUE(m_Server.Start("/usr/bin/Xvfb", {},
                                  {m_Display, "-screen", "0", std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",

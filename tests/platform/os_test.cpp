@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -88,42 +89,13 @@ TEST(InstanceLock, SecondHolderIsToldAndAsksTheFirstToShowItsWindow) {
   plat::SetOs(nullptr);
 }
 
-TEST(InstanceLock, UnusableFoldersFailWithAReasonAndCreateNothing) {
-  vektest::TempDir tmp;
-  const std::string other = tmp / "other";
-  ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
-  const bool haveOtherUser = ::chown(other.c_str(), 65534, 65534) == 0;
-  const std::string open = tmp / "open";
-  ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
-  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
-  const std::string mine = tmp / "mine";
-  ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
-  ASSERT_EQ(::symlink(mine.c_str(), (tmp / "link").c_str()), 0);
-  ASSERT_TRUE(vektest::WriteFileText(tmp / "file", "x"));
-  ASSERT_EQ(::mkdir((tmp / "lockdir").c_str(), 0700), 0);
-  ASSERT_EQ(::mkdir((tmp / "lockdir/GardenMutex.lock").c_str(), 0700), 0);
-
-  struct Case {
-    std::string folder;
-    const char* reason;
-  };
-  std::vector<Case> cases = {
-      {"/proc", "/proc/GardenMutex.lock"},  // the kernel's folder: no file can be made
-      {open, "may be written by other users"},
-      {tmp / "link", "is not a folder"},
-      {tmp / "file", "is not a folder"},
-      {tmp / "lockdir", "Is a directory"},
-  };
-  if (haveOtherUser) {
-    cases.push_back({other, "belongs to another user (uid 65534)"});
-    // Another user's lock file in a folder of ours is not held on their behalf either.
-    const std::string theirs = tmp / "theirs";
-    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
-    ASSERT_TRUE(vektest::WriteFileText(theirs + "/GardenMutex.lock", ""));
-    ASSERT_EQ(::chown((theirs + "/GardenMutex.lock").c_str(), 65534, 65534), 0);
-    cases.push_back({theirs, "not a file of this user"});
-  }
-  for (const Case& c : cases) {
+// Each folder as the runtime folder: the lock fails with the reason and makes no file there.
+struct LockFolderCase {
+  std::string folder;
+  std::string reason;
+};
+void ExpectLockFails(const std::vector<LockFolderCase>& cases) {
+  for (const LockFolderCase& c : cases) {
     auto os = std::make_unique<plat::FixedOs>();
     os->runtimeFolder = c.folder;
     plat::SetOs(std::move(os));
@@ -133,11 +105,49 @@ TEST(InstanceLock, UnusableFoldersFailWithAReasonAndCreateNothing) {
     EXPECT_FALSE(lock.AskHolderToShow());
   }
   plat::SetOs(nullptr);
+}
+
+TEST(InstanceLock, UnusableFoldersFailWithAReasonAndCreateNothing) {
+  vektest::TempDir tmp;
+  const std::string open = tmp / "open";
+  ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  const std::string mine = tmp / "mine";
+  ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(mine.c_str(), (tmp / "link").c_str()), 0);
+  ASSERT_TRUE(vektest::WriteFileText(tmp / "file", "x"));
+  ASSERT_EQ(::mkdir((tmp / "lockdir").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((tmp / "lockdir/GardenMutex.lock").c_str(), 0700), 0);
+  // The kernel's folder belongs to root: root may use it but can make no file in it, any other
+  // user is refused the folder itself.
+  const bool root = ::geteuid() == 0;
+  ExpectLockFails({
+      {"/proc", root ? "cannot create the instance lock /proc/GardenMutex.lock" : "/proc belongs to another user (uid 0)"},
+      {open, "may be written by other users"},
+      {tmp / "link", "is not a folder"},
+      {tmp / "file", "is not a folder"},
+      {tmp / "lockdir", "Is a directory"},
+  });
   struct stat st{};
-  EXPECT_NE(::stat((other + "/GardenMutex.lock").c_str(), &st), 0);
   EXPECT_NE(::stat((open + "/GardenMutex.lock").c_str(), &st), 0);
   EXPECT_NE(::stat((mine + "/GardenMutex.lock").c_str(), &st), 0);
-  if (!haveOtherUser) GTEST_SKIP() << "cannot give a folder to another user here";
+}
+
+// A folder of another user, and another user's lock file in a folder of ours, are not used on
+// their behalf. Making them takes root (chown).
+TEST(InstanceLock, AnotherUsersFolderOrLockFileIsRefused) {
+  vektest::TempDir tmp;
+  const std::string other = tmp / "other";
+  ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+  if (::chown(other.c_str(), 65534, 65534) != 0)
+    GTEST_SKIP() << "giving a folder to another user (uid 65534) needs root: " << std::strerror(errno);
+  const std::string theirs = tmp / "theirs";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+  ASSERT_TRUE(vektest::WriteFileText(theirs + "/GardenMutex.lock", ""));
+  ASSERT_EQ(::chown((theirs + "/GardenMutex.lock").c_str(), 65534, 65534), 0);
+  ExpectLockFails({{other, "belongs to another user (uid 65534)"}, {theirs, "not a file of this user"}});
+  struct stat st{};
+  EXPECT_NE(::stat((other + "/GardenMutex.lock").c_str(), &st), 0);
 }
 
 // Sets environment variables for one scope and restores them afterwards.

@@ -23,8 +23,21 @@ class FifoRescue {
             for (int mode : {O_WRONLY, O_RDONLY}) {
               const int fd = ::open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
               if (fd < 0) continue;
-              // The writing end opens only while someone has the FIFO open for reading.
-              if (mode == O_WRONLY) m_Rescued = true;
+              // The writing end opens only while someone has the FIFO open for reading: a reader
+              // that waits, or one that only looks (opens without waiting, sees a FIFO and
+              // closes it), caught in that moment on a loaded machine. Holding the writing end
+              // frees a reader stuck in open() into a read that still waits, there at every look
+              // for the next second; one that only looked is gone.
+              if (mode == O_WRONLY) {
+                bool stays = true;
+                for (int look = 0; look < 10 && stays; ++look) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  const int again = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  stays = again >= 0;
+                  if (stays) ::close(again);
+                }
+                if (stays) m_Rescued = true;
+              }
               ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

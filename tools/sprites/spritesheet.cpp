@@ -833,7 +833,8 @@ void Build(const fs::path& descFile, const fs::path& dataDir, const fs::path& wo
       const std::string where = d.file.filename().string() + ": item " + it.name + " frame " + std::to_string(f) +
                                 " (" + it.templ + ")";
       const std::string body =
-          Instantiate(t->second, where, vars, it.w, it.h, "_" + std::to_string(&it - d.items.data()) + "_" + std::to_string(f));
+          Instantiate(t->second, where, vars, it.w, it.h,
+                      std::string("_").append(std::to_string(&it - d.items.data())).append("_").append(std::to_string(f)));
       // The frame's own clip leaves its outer ring of padding transparent.
       svg << "<svg x=\"" << cx + pad << "\" y=\"" << cy + pad << "\" width=\"" << it.w - 2 * pad << "\" height=\""
           << it.h - 2 * pad << "\" viewBox=\"" << pad << " " << pad << " " << it.w - 2 * pad << " " << it.h - 2 * pad

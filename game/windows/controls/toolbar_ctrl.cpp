@@ -98,8 +98,8 @@ int cToolbarItemCtrl::GetPictureIndex() const {
 }
 
 vek::string cToolbarItemCtrl::GetPriceText() const {
-  if (m_pSort) return "$" + std::to_string(m_pSort->GetPrice());
-  if (m_AnimalKind >= 0) return "$" + std::to_string(GetAnimalPrice(ToolbarAnimalPrices(), m_AnimalKind));
+  if (m_pSort) return vek::string("$").append(std::to_string(m_pSort->GetPrice()));
+  if (m_AnimalKind >= 0) return vek::string("$").append(std::to_string(GetAnimalPrice(ToolbarAnimalPrices(), m_AnimalKind)));
   return {};
 }
 

@@ -177,7 +177,7 @@ TEST_F(FileTable, OpenModesAndLimits) {
   // 252 files at once; a failed open leaves no slot behind, so the table is full at 252.
   std::vector<File3ds*> files = {a};
   for (int i = 1; i < kMaxFiles3ds; ++i) {
-    const std::string name = tmp / ("w" + std::to_string(i));
+    const std::string name = tmp / std::string("w").append(std::to_string(i));
     File3ds* f = OpenFile3ds(name.c_str(), "w");
     ASSERT_NE(f, nullptr) << i;
     files.push_back(f);

@@ -47,7 +47,7 @@ class ListTest : public vektest::GuiWindowFixture {
     list->SetPos(r.x, r.y, 0);
     list->SetSize(r.w, r.h, 0);
     list->SetSize(r.w, itemH, vek::cCtrl::e_lstItems);
-    for (unsigned i = 0; i < rows; ++i) list->AddItem(i, new RowProbe("r" + std::to_string(i), &rowLog), 100 + i);
+    for (unsigned i = 0; i < rows; ++i) list->AddItem(i, new RowProbe(std::string("r").append(std::to_string(i)), &rowLog), 100 + i);
     rowLog.clear();
     return list;
   }
@@ -234,7 +234,7 @@ TEST_F(ListTest, EmptyListsAndDeletion) {
   EXPECT_EQ(DrawnQuads(list), 0u);
   list->DeleteItem(0);  // nothing there
 
-  for (unsigned i = 0; i < 6; ++i) list->AddItem(i, new RowProbe("r" + std::to_string(i), &rowLog), i);
+  for (unsigned i = 0; i < 6; ++i) list->AddItem(i, new RowProbe(std::string("r").append(std::to_string(i)), &rowLog), i);
   list->SetItemData(1, 42);
   list->SetItemData(9, 42);  // past the end: nothing
   EXPECT_EQ(list->GetItemData(1), 42u);
@@ -251,7 +251,7 @@ TEST_F(ListTest, EmptyListsAndDeletion) {
   EXPECT_EQ(rowLog.size(), 5u);
   EXPECT_EQ(list->GetItemCount(), 0u);
   EXPECT_EQ(list->GetFirstVisible(), 3u);
-  for (unsigned i = 0; i < 5; ++i) list->AddItem(i, new RowProbe("n" + std::to_string(i), &rowLog), i);
+  for (unsigned i = 0; i < 5; ++i) list->AddItem(i, new RowProbe(std::string("n").append(std::to_string(i)), &rowLog), i);
   EXPECT_EQ(DrawnQuads(list), 2u);
   list->SetFirstVisible(0);
   EXPECT_EQ(DrawnQuads(list), 3u);

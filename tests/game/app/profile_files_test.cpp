@@ -417,12 +417,14 @@ TEST_F(ProfileFilesTest, UnreadableFilesAreKeptAsideAndTold) {
     fs::remove_all(Dir());
     MakeProfile(25);
     const std::string path = Dir() + c.file;
+    // What the file holds, read while it can be (a file of mode 000 stays readable for root only).
+    const std::string before = c.bytes ? std::string(c.bytes) : ReadFileText(path);
+    ASSERT_FALSE(before.empty());
     if (c.bytes) {
       ASSERT_TRUE(WriteFileText(path, c.bytes));
     } else {
       ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     }
-    const std::string before = c.bytes ? std::string(c.bytes) : ReadFileText(path);
     const std::size_t logSize = LogText().size();
     const int result = AsOrdinaryUser([&] {
       cPlayer p("plr000");

@@ -64,7 +64,7 @@ TEST_F(StatIsland, CountsWhatStands) {
   // Three walk the island; the built houses hold more, whose ship has not set out yet: the
   // houses' count stands, as their "+1 people" said.
   ASSERT_LT(island->GetWalkers().GetWalkers().size(), static_cast<size_t>(island->SumHouseValues()));
-  EXPECT_EQ(Text("num_people"), "x" + std::to_string(island->SumHouseValues()));
+  EXPECT_EQ(Text("num_people"), std::string("x").append(std::to_string(island->SumHouseValues())));
 }
 
 TEST_F(StatIsland, PeopleOnTheirWayCountFromTheHouseBuilt) {
@@ -73,7 +73,7 @@ TEST_F(StatIsland, PeopleOnTheirWayCountFromTheHouseBuilt) {
   const size_t walking = island->GetWalkers().GetWalkers().size();
   services.ships = {{0.4f, 1, 3}, {0.7f, 1, 0}};  // three people coming, and a ship passing by
   gui->ShowWindow("stat_island");
-  EXPECT_EQ(Text("num_people"), "x" + std::to_string(walking + 3));
+  EXPECT_EQ(Text("num_people"), std::string("x").append(std::to_string(walking + 3)));
 }
 
 TEST_F(StatIsland, HoldsOnlyThePauseItRaised) {

@@ -536,7 +536,7 @@ TEST_F(TitleFlow, DeleteRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " " << c.deleted);
     while (host->Players().GetCount()) host->Players().DeletePlayer(host->Players().GetPlayer(0)->GetName());
-    for (unsigned i = 0; i < c.rows; ++i) AddPlayer("P" + std::to_string(i), i == 0);
+    for (unsigned i = 0; i < c.rows; ++i) AddPlayer(std::string("P").append(std::to_string(i)), i == 0);
     host->SwitchWindow("profile_select", 1);
     gui->SendMessage(Window("profile_select")->GetID(), kDeleteProfileMessage, c.deleted, 0);
     EXPECT_EQ(host->GetPlayerName(), c.current);

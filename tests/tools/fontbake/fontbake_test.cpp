@@ -24,7 +24,7 @@ std::string Baker() { return std::string(VEK_TEST_BIN_DIR) + "/../tools/fontbake
 
 // Runs the baker with the arguments (each quoted); the exit code, -1 when it did not exit.
 int Bake(const std::vector<std::string>& args, const std::string& errFile) {
-  std::string cmd = "'" + Baker() + "'";
+  std::string cmd = std::string("'").append(Baker()).append("'");
   for (const std::string& a : args) cmd += " '" + a + "'";
   cmd += " 2>'" + errFile + "'";
   const int status = std::system(cmd.c_str());
