@@ -456,7 +456,8 @@ bool IsUnitName(const cUnitLeaves& leaves, const std::string& name) {
 
 std::string MoveAside(iSaveFileLayer& files, const std::string& path) {
   for (int n = 0; n < kMaxAsideCopies; ++n) {
-    const std::string aside = path + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+    std::string aside = path + ".damaged";
+    if (n) aside.append(".").append(std::to_string(n));
     if (files.Kind(aside) != eSaveFileKind::Missing) continue;
     return files.Rename(path, aside) ? aside : std::string();
   }

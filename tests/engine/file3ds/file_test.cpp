@@ -248,7 +248,7 @@ TEST_F(FileTable, WrittenFilesKeepTheModeOfTheFileOrTakeTheUmask) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " existing " << c.existing);
-    const std::string path = tmp / ("m" + std::to_string(n++) + ".3ds");
+    const std::string path = tmp / std::string("m").append(std::to_string(n++)).append(".3ds");
     if (c.existing >= 0) {
       WriteBytes(path, Bytes{1});
       ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
