@@ -162,6 +162,8 @@
   KEY(MessageContinueLast) \
   KEY(MessageStartLevel) \
   KEY(MessageExitLevel) \
+  KEY(MessageOutOfReach) \
+  KEY(MenuGameComplete) \
   KEY(AwardHoles) \
   KEY(AwardUp) \
   KEY(ComicsOpening0) \
