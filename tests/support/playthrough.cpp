@@ -38,6 +38,13 @@ void GameRun::MakeProfile(int progress, int bank, int animalKinds, const std::st
   }
   player.bank = bank;
   player.animalKinds = animalKinds;
+  if (animalKinds == kAwardedAnimals) {
+    // Each won level that awards an animal (level flag 4) gave the next kind.
+    player.animalKinds = -1;
+    for (int level = 0; level < progress; ++level)
+      if (const cLevelRow* row = GetLevelRow(level); row && (row->flags & (1u << 3)) != 0)
+        player.animalKinds = std::min(player.animalKinds + 1, 3);
+  }
   // The lessons such a player has been through: the first one, and each that an order of an
   // earlier level brought (the others come with what happens on the field).
   auto seen = [&](size_t hint) {
@@ -592,6 +599,101 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     q.Frames(15);
   }
   return done;
+}
+
+bool GameRun::TendAnimals() {
+  const auto tasks = Tasks();
+  struct Kind {
+    const char* ware;
+    unsigned type;
+    unsigned product;  // the object it leaves on the field; 0: taken from the animal itself
+  };
+  static const Kind kKinds[4] = {{"egg", e_TypeOstrich, e_TypeEgg},
+                                 {"milk", e_TypeGoat, 0},
+                                 {"honey", e_TypeHive, 0},
+                                 {"nib", e_TypePeacock, e_TypeNib}};
+  auto spot = [&](const std::string& target, int* x, int* y) {
+    std::istringstream in(Ask("spot " + target));
+    std::string ok;
+    int w = 0, h = 0;
+    if (!(in >> ok >> *x >> *y >> w >> h) || ok != "ok") return false;
+    *x += w / 2;
+    *y += h / 2;
+    return true;
+  };
+  // A plant of the food stands where it was sown last.
+  auto foodStands = [&](const std::pair<int, int>& at) {
+    for (const auto& p : Objects(e_TypePlant))
+      if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8) return true;
+    return false;
+  };
+  auto sow = [&](int item, const std::string& target, std::pair<int, int>* at) {
+    std::istringstream in(Ask("item garden grass " + std::to_string(item)));
+    std::string ok;
+    int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+    int fx = 0, fy = 0;
+    if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled || !spot(target, &fx, &fy))
+      return false;
+    ClickAt(x + w / 2, y + h / 2);
+    ClickAt(fx, fy);
+    WaitIdle();
+    *at = {fx, fy};
+    return true;
+  };
+  int capacity = 0;
+  const size_t room = [&] {
+    const auto bin = Bin(&capacity);
+    return bin.size() < static_cast<size_t>(capacity) ? static_cast<size_t>(capacity) - bin.size() : 0u;
+  }();
+  for (int kind = 0; kind < 4; ++kind) {
+    const auto task = tasks.find(kKinds[kind].ware);
+    if (task == tasks.end() || task->second.second <= 0) continue;
+    const auto animals = Objects(kKinds[kind].type);
+    if (animals.empty()) {
+      std::istringstream in(Ask("item garden animals " + std::to_string(kind)));
+      std::string ok;
+      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) continue;
+      ClickAt(x + w / 2, y + h / 2);
+      vektest::WaitFor(30.0, [&] { return !Objects(kKinds[kind].type).empty(); });
+      return true;
+    }
+    // Food: grass for the grazing animals when one is hungry, flowers beside the hive.
+    if (kind == 2) {
+      if (!foodStands(flowersAt) && sow(1, "free cell hive", &flowersAt)) return true;
+    } else if (animals[0].state == 3 && !foodStands(grassAt) && sow(0, "free cell", &grassAt)) {
+      return true;
+    }
+    if (room == 0) continue;
+    // What it gives, into the basket.
+    std::vector<FieldObject> take;
+    if (kKinds[kind].product != 0) {
+      take = Objects(kKinds[kind].product);
+    } else if (kind == 1 && animals[0].state == 9) {
+      take = animals;
+    } else if (kind == 2) {
+      std::istringstream in(Ask("hive"));
+      std::string ok;
+      int honey = 0, most = 1;
+      if (in >> ok >> honey >> most && ok == "ok" && honey >= most) take = animals;
+    }
+    if (take.empty()) continue;
+    if (take.size() > room) take.resize(room);
+    TakeTool(2);
+    for (const auto& t : take) ClickAt(t.CentreX(), t.CentreY());
+    WaitIdle();
+    return true;
+  }
+  return false;
+}
+
+bool GameRun::DeliverBin() {
+  const auto cars = Objects(e_TypeCar);
+  if (Bin().empty() || cars.empty() || cars[0].state != 1) return false;
+  TakeTool(2);
+  ClickAt(cars[0].CentreX() + cars[0].w / 4, cars[0].CentreY());
+  WaitIdle();
+  return vektest::WaitFor(60.0, [&] { return Bin().empty(); });
 }
 
 void GameRun::LeaveFinishToIsland() {
