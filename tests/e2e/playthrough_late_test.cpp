@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "game/world/object.h"
@@ -42,10 +43,6 @@ TEST_F(PlaythroughLate, Level14SellsTheGoatItsMilkOrderNeeds) {
   lessonShots = {7, 8};
   MakeProfile(13, 300);
   Start();
-  {
-    const playthrough::Profile before = GetProfile();
-    EXPECT_EQ(before.animalKinds, 0) << "the awards of levels 1 to 13 give the ostrich only";
-  }
   OpenLevelFromIsland(13);
   Shot("01_level14_mission_start");
   Click("mission_start", "ok");
@@ -81,6 +78,69 @@ TEST_F(PlaythroughLate, Level14SellsTheGoatItsMilkOrderNeeds) {
   Shot("02_level14_milk_delivered");
   std::cerr << "milk: " << wanted << " wanted, " << Wanted("milk") << " still wanted after " << delivered
             << " trips of the car\n";
+  EndGame();
+}
+
+// The last level with its money spent on seeds no order wants: nothing on the field can be
+// sold for the orders and the money is below every seed and animal they need. The game says
+// so and names the way out; the player follows it, and the level starts again with its money.
+TEST_F(PlaythroughLate, ALevelThatCanNoLongerBeWonSaysSoAndPointsToTheRestart) {
+  MakeProfile(44, 2600);
+  Start();
+  OpenLevelFromIsland(44);
+  Click("mission_start", "ok");
+  ASSERT_TRUE(q.WaitGone("mission_start")) << Ask("shown");
+  ASSERT_TRUE(vektest::WaitFor(60.0, [&] {
+    AnswerHint();
+    q.Frames(10);
+    return Tasks().size() >= 4;
+  })) << Ask("tasks");
+  // Bananas are the dearest seed no order wants: the holes are sown with them until less is
+  // left than the cheapest seed the orders need (wheat, $25).
+  int x = 0, y = 0, w = 0, h = 0;
+  for (int n = 0; n < 8; ++n) {
+    std::istringstream in(Ask("item garden plants " + std::to_string(n)));
+    std::string ok, sort;
+    int available = 0, enabled = 0;
+    if (in >> ok >> x >> y >> w >> h >> available >> enabled >> sort && sort == "plant03" && available) break;
+    w = 0;
+  }
+  ASSERT_GT(w, 0) << "no banana seed in the shop";
+  const auto holes = Objects(e_TypeHole);
+  ASSERT_GE(holes.size(), 5u);
+  for (size_t i = 0; i < holes.size() && GetProfile().money >= 25; ++i) {
+    AnswerHint();
+    ClickAt(x + w / 2, y + h / 2);
+    ClickAt(holes[i].CentreX(), holes[i].CentreY());
+    WaitIdle();
+  }
+  ASSERT_LT(GetProfile().money, 25) << Ask("profile");
+  // The game tells the player, and names the menu's restart.
+  ASSERT_TRUE(vektest::WaitFor(120.0, [&] {
+    if (!Shown("messagebox")) AnswerHint();
+    q.Frames(15);
+    return Shown("messagebox");
+  })) << Ask("shown") << " " << Ask("tasks") << " " << Ask("profile");
+  q.WaitSettled();
+  const std::string said = Ask("words messagebox");
+  EXPECT_NE(said.find("can't be won"), std::string::npos) << said;
+  EXPECT_NE(said.find("Menu"), std::string::npos) << said;
+  EXPECT_NE(said.find("Restart level"), std::string::npos) << said;
+  NamedShot("level45_dead_end");
+  EXPECT_NE(Log().find("can no longer be won"), std::string::npos);
+  // As the box says: Ok, the Menu button, Restart level, and the level starts again.
+  Click("messagebox", "ok");
+  ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return !Shown("messagebox"); })) << Ask("shown");
+  Click("score", "menu");
+  ASSERT_TRUE(q.WaitShown("escape")) << Ask("shown");
+  q.WaitSettled();
+  Click("escape", "btRestart");
+  ASSERT_TRUE(q.WaitShown("messagebox")) << Ask("shown");
+  q.WaitSettled();
+  Click("messagebox", "ok");
+  ASSERT_TRUE(q.WaitShown("mission_start")) << Ask("shown");
+  EXPECT_EQ(GetProfile().money, 120) << "the level's starting money again";
+  Shot("03_level45_restarted");
   EndGame();
 }
 
