@@ -144,4 +144,64 @@ TEST_F(PlaythroughLate, ALevelThatCanNoLongerBeWonSaysSoAndPointsToTheRestart) {
   EndGame();
 }
 
+// The last level from a profile that won the 44 before it with what they gave: played to its
+// end as a player does (its crops, the wine and flour factories, the ostrich, the hive and the
+// peacock), its result, the statue bought on the island, its fireworks and the closing comic,
+// and back on the main menu, which says the game is complete.
+TEST_F(PlaythroughLate, TheLastLevelEndsWithTheStatueTheClosingComicAndTheGameComplete) {
+  MakeProfile(44, 2600);
+  Start();
+  OpenLevelFromIsland(44);
+  Shot("04_level45_mission_start");
+  Click("mission_start", "ok");
+  ASSERT_TRUE(q.WaitGone("mission_start")) << Ask("shown");
+  shotName = "05_level45_field_busy";
+  factoryShotName = "05b_level45_factory_started";
+  const playthrough::Played played = PlayField(1500.0, true);
+  ASSERT_TRUE(q.WaitShown("mission_finish", 120.0))
+      << "the mission was not met: " << Ask("tasks") << " " << Ask("profile") << " " << Ask("bin");
+  EXPECT_FALSE(Shown("messagebox")) << "a level played through is never called lost";
+  Shot("06_level45_mission_finish");
+  std::cerr << "level 45: " << played.harvested << " harvested, " << played.sales << " sales, " << played.factoryRuns
+            << " factory runs\n";
+  for (const char* ware : {"egg", "honey", "nib", "product03_1", "product02"}) EXPECT_GE(Produced(ware), 1) << ware;
+
+  // Back on the island the statue's site waits; bought, it is built and its fireworks go up.
+  ASSERT_NO_FATAL_FAILURE(LeaveFinishToIsland());
+  q.WaitSettled();
+  Shot("07_level45_statue_site");
+  ASSERT_NO_FATAL_FAILURE(BuildLevelHouse(44, 45));
+  ASSERT_TRUE(vektest::WaitFor(120.0, [&] {
+    std::istringstream house(Ask("house 44"));
+    std::string ok;
+    int x = 0, y = 0, state = -1;
+    q.Frames(5);
+    return (house >> ok >> x >> y >> state && state == 2) || Ask("focus") == "ok comics";
+  })) << Ask("house 44");
+  if (Ask("focus") != "ok comics") Shot("08_level45_statue_built");
+  // The fireworks end in the closing comic; each click turns a page, the last leads to the
+  // main menu.
+  ASSERT_TRUE(vektest::WaitFor(180.0, [&] {
+    if (Shown("messagebox")) q.Click("messagebox", "ok");
+    AnswerHint();
+    q.Frames(10);
+    return Ask("focus") == "ok comics";
+  })) << Ask("focus") << " " << Ask("shown");
+  ASSERT_TRUE(q.WaitShown("comics")) << Ask("shown");
+  q.Frames(90);
+  Shot("09_closing_comic");
+  for (int page = 0; page < 6 && Ask("focus") == "ok comics"; ++page) {
+    q.WaitSettled();
+    Click("comics", "next");
+    q.Frames(30);
+  }
+  ASSERT_TRUE(q.WaitShown("main")) << Ask("shown") << " " << Ask("focus");
+  q.WaitSettled();
+  const std::string menu = Ask("words main");
+  EXPECT_NE(menu.find("All 45 levels won"), std::string::npos) << menu;
+  NamedShot("game_finished");
+  EXPECT_EQ(GetProfile().progress, 45);
+  EndGame();
+}
+
 }  // namespace

@@ -489,22 +489,33 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       continue;
     }
     first = false;
-    // The sorts the mission wants: its own wares, and those its factories make its products of.
+    // The sorts the mission wants: its own wares, and those its factories make its products of
+    // (one or two factories before the order).
     const auto chains = Chains();
     std::map<std::string, int> sorts;
     for (const auto& [name, task] : tasks) sorts[name] = task.first;
-    for (const auto& c : chains)
-      if (tasks.count(c.output) && c.inputId >= 0) sorts[c.input] = c.inputId;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : chains)
+        if (sorts.count(c.output) && c.inputId >= 0) sorts[c.input] = c.inputId;
     auto wantedSort = [&](int ware) {
       for (const auto& [name, id] : sorts)
         if (id == ware) return true;
+      return false;
+    };
+    // The animals' grass and the bees' flowers, where TendAnimals sowed them: watered and
+    // weeded, never harvested nor sown over.
+    auto food = [&](const FieldObject& p) {
+      for (const auto& at : {grassAt, flowersAt})
+        if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
+          return true;
       return false;
     };
     // Plants of the wanted sorts are tended; the others are left (or sown over).
     const auto plants = Objects(e_TypePlant);
     std::vector<FieldObject> thirsty, weedy, ripe;
     for (const auto& p : plants) {
-      if (p.state != 3 || !wantedSort(p.ware)) continue;
+      if (p.state != 3 || (!wantedSort(p.ware) && !food(p))) continue;
+      if (food(p) && p.stage == 2) continue;
       (p.stage == 0 ? thirsty : p.stage == 1 ? weedy : ripe).push_back(p);
     }
     int capacity = 0;
@@ -542,7 +553,7 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // A product's factory idle with its input in stock is started from its row.
     bool started = false;
     for (const auto& c : chains)
-      if (c.rowState == 0 && c.state == 2 && c.stock > 0 && tasks.count(c.output)) {
+      if (c.rowState == 0 && c.state == 2 && c.stock > 0 && sorts.count(c.output)) {
         ClickAt(c.x + c.w / 2, c.y + c.h / 2);
         ++done.factoryRuns;
         started = true;
@@ -556,9 +567,14 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // What the mission still wants beyond the plants in the ground and the bin.
     std::map<int, int> wanted;
     for (const auto& [name, task] : tasks) wanted[task.first] = task.second;
-    for (const auto& c : chains)
-      if (auto it = tasks.find(c.output); it != tasks.end() && c.inputId >= 0)
-        wanted[c.inputId] += it->second.second - c.stock - (c.state == 3 ? 1 : 0);
+    // A factory's input is wanted as far as its product is (the product of the first of two
+    // factories as far as the second one's order wants it).
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : chains) {
+        const auto out = sorts.find(c.output);
+        if (out == sorts.end() || c.inputId < 0 || (pass == 0) != (tasks.count(c.output) != 0)) continue;
+        wanted[c.inputId] += std::max(0, wanted[out->second] - c.stock - (c.state == 3 ? 1 : 0));
+      }
     for (const auto& p : plants) --wanted[p.ware];
     for (const auto& ware : bin)
       if (auto it = sorts.find(ware); it != sorts.end()) --wanted[it->second];
@@ -572,13 +588,16 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       if (!taken) free.push_back(hole);
     }
     for (const auto& p : plants)
-      if (!wantedSort(p.ware)) free.push_back(p);
+      if (!wantedSort(p.ware) && !food(p)) free.push_back(p);
     bool sowed = false;
-    for (int n = 0; n < 5 && !sowed && !free.empty(); ++n) {
+    // The seed row shows the newest sorts when they are more than it holds: only the items in
+    // sight are clicked.
+    for (int n = 0; n < 8 && !sowed && !free.empty(); ++n) {
       std::istringstream in(Ask("item garden plants " + std::to_string(n)));
       std::string ok, sort;
-      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
-      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort) || !available || !enabled) continue;
+      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0, shown = 0;
+      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort >> shown) || !available || !enabled || !shown)
+        continue;
       auto it = sorts.find(sort);
       if (it == sorts.end() || wanted[it->second] <= 0) continue;
       ClickAt(x + w / 2, y + h / 2);
@@ -588,6 +607,8 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       sowed = true;
     }
     if (sowed) continue;
+    // The animals the orders want, bought, fed and taken from.
+    if (TendAnimals()) continue;
     // Nothing to sow: the bin goes into the car.
     if (!bin.empty() && carReady) {
       TakeTool(2);
