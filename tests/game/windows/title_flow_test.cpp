@@ -16,6 +16,7 @@
 #include "engine/gui/label_ctrl.h"
 #include "engine/gui/list_sys_ctrl.h"
 #include "engine/gui/slider_ctrl.h"
+#include "engine/gui/text_box_sys_ctrl.h"
 #include "game/app/locale_gd.h"
 #include "game/windows/base_wf.h"
 #include "game/windows/controls/button_ctrl.h"
@@ -83,6 +84,8 @@ TEST_F(TitleFlow, EveryTextOfTheMenusComesFromTheLocaleFile) {
       else if (auto* button = dynamic_cast<cButtonCtrl*>(c)) text = button->GetText();
       else if (auto* box = dynamic_cast<vek::cCheckBoxSysCtrl*>(c)) text = box->GetLabel().GetText();
       text.erase(0, text.find_first_not_of(' '));
+      // A text box ends its text with a space of its own.
+      if (dynamic_cast<vek::cTextBoxSysCtrl*>(c) && !text.empty() && text.back() == ' ') text.pop_back();
       if (text.empty()) continue;
       ++checked;
       EXPECT_TRUE(texts.count(text)) << name << "." << c->GetName() << ": '" << text << "' is not from the locale file";
@@ -157,6 +160,22 @@ TEST_F(TitleFlow, TheIslandScrollsToThePlayersLevelOncePerRun) {
   host->calls.clear();
   host->SwitchWindow("main", 1);
   EXPECT_EQ(host->calls, std::vector<std::string>{"ShowIsland 0"});
+}
+
+// The main menu tells a player who has won every level that the game is complete, and no one
+// else.
+TEST_F(TitleFlow, TheMainMenuSaysTheGameIsCompleteOnceEveryLevelIsWon) {
+  cPlayer* p = AddPlayer("Ann");
+  auto* complete = Control<vek::cLabelCtrl>("main", "lbComplete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ(complete->GetText().rfind("All 45 levels won:\nthe island is complete!", 0), 0u) << complete->GetText();
+  for (const auto& [progress, shown] : {std::pair{0, false}, std::pair{44, false}, std::pair{45, true}}) {
+    p->levelProgress = progress;
+    gui->HideWindow("main");
+    Settle();
+    host->SwitchWindow("main", 1);
+    EXPECT_EQ(complete->GetState(vek::cCtrl::e_Visibility), shown) << progress;
+  }
 }
 
 TEST_F(TitleFlow, ExitAsksAndQuitsOnlyOnYes) {
