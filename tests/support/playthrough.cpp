@@ -600,10 +600,17 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
         continue;
       auto it = sorts.find(sort);
       if (it == sorts.end() || wanted[it->second] <= 0) continue;
-      ClickAt(x + w / 2, y + h / 2);
-      for (size_t i = 0; i < free.size() && static_cast<int>(i) < wanted[it->second]; ++i)
+      // Seeds are bought hole by hole, and money is kept for the can's water: what the first
+      // one cost tells the price.
+      int price = 0;
+      for (size_t i = 0; i < free.size() && static_cast<int>(i) < wanted[it->second]; ++i) {
+        const int money = GetProfile().money;
+        if (price > 0 && money < price + 2 * cGardener::kWaterPrice) break;
+        ClickAt(x + w / 2, y + h / 2);
         ClickAt(free[i].CentreX(), free[i].CentreY());
-      WaitIdle();
+        WaitIdle();
+        if (price == 0) price = std::max(0, money - GetProfile().money);
+      }
       sowed = true;
     }
     if (sowed) continue;
