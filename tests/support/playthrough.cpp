@@ -480,7 +480,15 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
   bool shot = !shotBusy;
   bool factoryShot = false;
   bool first = true;  // the mission issues its tasks in the first steps
+  double reported = 0.0;
   while (elapsed() < seconds && !Shown("mission_finish") && (stopAfterSales == 0 || done.sales < stopAfterSales)) {
+    // Where the field stands, once a minute, for the log of a long run.
+    if (elapsed() - reported >= 60.0) {
+      reported = elapsed();
+      std::cerr << static_cast<int>(reported) << " s: " << Ask("tasks") << " | " << Ask("profile") << " | " << Ask("bin")
+                << " | " << Ask("gardener") << " | " << Ask("lesson") << " | plants " << Ask("objects " + std::to_string(e_TypePlant))
+                << "\n";
+    }
     if (AnswerHint()) continue;
     const auto tasks = Tasks();
     if (tasks.empty() && !first) {
@@ -536,7 +544,8 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       if (kind == 0 && can == 0) {
         const auto pumps = Objects(e_TypeWaterPump);
         if (!pumps.empty()) {
-          ClickAt(pumps[0].CentreX(), pumps[0].CentreY());
+          // Its foot, which no task card of a long order list stands over.
+          ClickAt(pumps[0].CentreX(), pumps[0].y + pumps[0].h * 3 / 4);
           if (vektest::WaitFor(60.0, [&] { return CanAmount() > 0; })) ++done.refills;
         }
       }
@@ -596,21 +605,23 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       std::istringstream in(Ask("item garden plants " + std::to_string(n)));
       std::string ok, sort;
       int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0, shown = 0;
-      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort >> shown) || !available || !enabled || !shown)
+      char dollar = 0;
+      int price = 0;
+      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort >> shown >> dollar >> price) || !available ||
+          !enabled || !shown)
         continue;
       auto it = sorts.find(sort);
       if (it == sorts.end() || wanted[it->second] <= 0) continue;
-      // Seeds are bought hole by hole, and money is kept for the can's water: what the first
-      // one cost tells the price.
-      int price = 0;
-      for (size_t i = 0; i < free.size() && static_cast<int>(i) < wanted[it->second]; ++i) {
-        const int money = GetProfile().money;
-        if (price > 0 && money < price + 2 * cGardener::kWaterPrice) break;
-        ClickAt(x + w / 2, y + h / 2);
+      // Money is kept for the can's water: no more seeds are bought than what is left beyond it
+      // pays for (unless nothing grows yet and that is all there is).
+      const int money = GetProfile().money;
+      int most = (money - 2 * cGardener::kWaterPrice) / std::max(price, 1);
+      if (most <= 0 && plants.empty()) most = money / std::max(price, 1);
+      if (most <= 0) continue;
+      ClickAt(x + w / 2, y + h / 2);
+      for (size_t i = 0; i < free.size() && static_cast<int>(i) < std::min(wanted[it->second], most); ++i)
         ClickAt(free[i].CentreX(), free[i].CentreY());
-        WaitIdle();
-        if (price == 0) price = std::max(0, money - GetProfile().money);
-      }
+      WaitIdle();
       sowed = true;
     }
     if (sowed) continue;
