@@ -51,6 +51,8 @@ void GameRun::MakeProfile(int progress, int bank, int animalKinds, const std::st
     if (hint < player.hintFlags.size()) player.hintFlags[hint] = 1;
   };
   if (progress > 0) seen(0);
+  // The water lesson comes with the first thirsty plant of level 2.
+  if (progress > 1) seen(1);
   static const std::pair<const char*, size_t> kOrderLessons[] = {
       {"product00", 3}, {"egg", 4}, {"milk", 7}, {"honey", 9}, {"nib", 12}};
   for (int level = 0; level < progress; ++level)
@@ -629,10 +631,7 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     if (TendAnimals()) continue;
     // Nothing to sow: the bin goes into the car.
     if (!bin.empty() && carReady) {
-      TakeTool(2);
-      ClickAt(cars[0].CentreX() + cars[0].w / 4, cars[0].CentreY());
-      WaitIdle();
-      if (vektest::WaitFor(60.0, [&] { return Bin().empty(); })) ++done.sales;
+      if (DeliverBin()) ++done.sales;
       continue;
     }
     q.Frames(15);
@@ -730,9 +729,15 @@ bool GameRun::DeliverBin() {
   const auto cars = Objects(e_TypeCar);
   if (Bin().empty() || cars.empty() || cars[0].state != 1) return false;
   TakeTool(2);
-  ClickAt(cars[0].CentreX() + cars[0].w / 4, cars[0].CentreY());
-  WaitIdle();
-  return vektest::WaitFor(60.0, [&] { return Bin().empty(); });
+  // The car's load bed first; should a panel stand over it, another part of the car.
+  static const int kAt[][2] = {{6, 4}, {2, 1}, {1, 1}, {4, 1}, {1, 4}, {6, 6}};
+  const auto& car = cars[0];
+  for (const auto& at : kAt) {
+    ClickAt(car.x + car.w * at[0] / 8, car.y + car.h * at[1] / 8);
+    WaitIdle();
+    if (vektest::WaitFor(10.0, [&] { return Bin().empty(); })) return true;
+  }
+  return false;
 }
 
 void GameRun::LeaveFinishToIsland() {
