@@ -16,7 +16,6 @@
 #include "engine/gui/label_ctrl.h"
 #include "engine/gui/list_sys_ctrl.h"
 #include "engine/gui/slider_ctrl.h"
-#include "engine/gui/text_box_sys_ctrl.h"
 #include "game/app/locale_gd.h"
 #include "game/windows/base_wf.h"
 #include "game/windows/controls/button_ctrl.h"
@@ -84,8 +83,6 @@ TEST_F(TitleFlow, EveryTextOfTheMenusComesFromTheLocaleFile) {
       else if (auto* button = dynamic_cast<cButtonCtrl*>(c)) text = button->GetText();
       else if (auto* box = dynamic_cast<vek::cCheckBoxSysCtrl*>(c)) text = box->GetLabel().GetText();
       text.erase(0, text.find_first_not_of(' '));
-      // A text box ends its text with a space of its own.
-      if (dynamic_cast<vek::cTextBoxSysCtrl*>(c) && !text.empty() && text.back() == ' ') text.pop_back();
       if (text.empty()) continue;
       ++checked;
       EXPECT_TRUE(texts.count(text)) << name << "." << c->GetName() << ": '" << text << "' is not from the locale file";
@@ -168,7 +165,7 @@ TEST_F(TitleFlow, TheMainMenuSaysTheGameIsCompleteOnceEveryLevelIsWon) {
   cPlayer* p = AddPlayer("Ann");
   auto* complete = Control<vek::cLabelCtrl>("main", "lbComplete");
   ASSERT_NE(complete, nullptr);
-  EXPECT_EQ(complete->GetText().rfind("All 45 levels won:\nthe island is complete!", 0), 0u) << complete->GetText();
+  EXPECT_EQ(complete->GetText(), "Game complete: well done!");
   for (const auto& [progress, shown] : {std::pair{0, false}, std::pair{44, false}, std::pair{45, true}}) {
     p->levelProgress = progress;
     gui->HideWindow("main");
