@@ -111,7 +111,9 @@ static void AddLevelTestQuestions() {
     }
     return "ok wait";
   });
-  // Item n of a shop row: "ok x y w h available enabled" in window pixels; "none" without it.
+  // Item n of a shop row: "ok x y w h available enabled sort shown price" in window pixels
+  // (sort "-" for an animal; shown 0 for an item the row has scrolled out of sight; the price
+  // as written under it); "none" without it.
   AddTestQuestion("item", [](const std::string& args) -> std::string {
     char window[64] = {}, control[64] = {};
     unsigned n = 0;
@@ -127,7 +129,8 @@ static void AddLevelTestQuestions() {
     return "ok " + std::to_string(static_cast<int>(r.x)) + " " + std::to_string(static_cast<int>(768.0f - r.y - r.h)) + " " +
            std::to_string(static_cast<int>(r.w)) + " " + std::to_string(static_cast<int>(r.h)) + " " +
            std::to_string(item->IsAvailable() ? 1 : 0) + " " + std::to_string(item->GetState(vek::cCtrl::e_Disabled) ? 0 : 1) +
-           " " + (item->GetSort() ? std::string(item->GetSort()->GetName()) : std::string("-"));
+           " " + (item->GetSort() ? std::string(item->GetSort()->GetName()) : std::string("-")) + " " +
+           std::to_string(row->IsVisible(n) ? 1 : 0) + " " + std::string(item->GetPriceText());
   });
   // The gardener: "ok tool queued state" (the kind of the tool held, -1 none; the tasks
   // queued; its state: walking or at work while a task it took from the queue runs).

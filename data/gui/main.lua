@@ -10,6 +10,8 @@ function FillWindow(wnd)
   MenuLook.Button(wnd, 'btProfile', MenuLook.Text('MenuChangePlayer'), 392, 226, 240)
   MenuLook.Button(wnd, 'btOptions', MenuLook.Text('MenuOptions'), 392, 156, 240)
   MenuLook.Button(wnd, 'btExit', MenuLook.Text('MenuExit'), 392, 86, 240)
+  -- Shown only to a player who has won every level (the window function decides).
+  MenuLook.Label(wnd, 'lbComplete', MenuLook.Text('MenuGameComplete'), 352, 46, 320, 36)
   local logo = cButtonLogoCtrl('btLogo', wnd)
   logo:SetPos(860, 20, 0)
   return 0

@@ -197,6 +197,10 @@ bool cGameRules::SetupLevelMissions(int level) {
   }
   if (p->currentLevel == p->levelProgress) p->mission.name = GetLevelBuilding(p->currentLevel);
   if (world->IsBuildingBuilt("institute00") && (m_LevelFlags == 0 || GetLevelFlag(2))) m_LevelFlags |= 1u << 2;
+  // A new attempt at the level: whether it can still be won is judged afresh.
+  m_ReachSteps = 0;
+  m_OutOfReachChecks = 0;
+  m_bToldOutOfReach = false;
   if (level >= 0) {
     p->activeTasks.clear();
     p->nextPendingTask = 0;
@@ -244,6 +248,7 @@ void cGameRules::UpdateMission() {
       p->SaveGame(-1);
       world->SwitchWindow("mission_finish", 2);
     }
+    if (!p->mission.done) StepMissionReach();
     // The holes of a new layout come into view when their animation ends.
     if (m_Animations.StepHolesAnimation()) world->ShowHiddenHoles();
   }
@@ -253,6 +258,17 @@ void cGameRules::UpdateMission() {
       world->LaunchShip();
       m_ShipTimer = 0.0f;
     }
+  }
+}
+
+void cGameRules::StepMissionReach() {
+  if (++m_ReachSteps < 30) return;
+  m_ReachSteps = 0;
+  iRulesWorld* world = RulesWorld();
+  m_OutOfReachChecks = world->IsMissionOutOfReach() ? m_OutOfReachChecks + 1 : 0;
+  if (m_OutOfReachChecks >= 3 && !m_bToldOutOfReach) {
+    m_bToldOutOfReach = true;
+    world->TellMissionOutOfReach();
   }
 }
 
@@ -386,6 +402,22 @@ int cGameRules::SortsForLevel(int level) {
   return 7;
 }
 
+int cGameRules::AnimalsForLevel(int level) {
+  if (level < 6) return -1;
+  if (level < 13) return 0;
+  if (level < 22) return 1;
+  if (level < 36) return 2;
+  return 3;
+}
+
+void cGameRules::SetUnlocksByLevel(cPlayer& player, int level, int layoutCount) {
+  player.lastSort = SortsForLevel(level);
+  // An animal is in the shop from the first level that asks for its ware; one the awards gave
+  // earlier stays.
+  player.animalKinds = std::max(player.animalKinds, AnimalsForLevel(level));
+  player.holesLayout = HolesForLevel(level, layoutCount);
+}
+
 int cGameRules::HolesForLevel(int level, int layoutCount) {
   int holes = level < 1 ? 0 : level < 4 ? 1 : level < 12 ? 2 : level < 19 ? 3 : 4;
   if (layoutCount > 0) holes = std::min(holes, layoutCount - 1);
@@ -401,8 +433,7 @@ bool cGameRules::StartLevel(int level) {
   world->ShowLevel();
   SetupLevelMissions(level);
   // The unlocks of the level being played (the selected one when the main save continues).
-  p->lastSort = SortsForLevel(p->currentLevel);
-  p->holesLayout = HolesForLevel(p->currentLevel, world->GetHolesLayoutCount());
+  SetUnlocksByLevel(*p, p->currentLevel, world->GetHolesLayoutCount());
   // The snapshot's field was laid out with the layout of the level before; a level whose
   // layout is a larger one gets its holes now, so the field played is the one a continued
   // game loads from the main save.

@@ -92,6 +92,12 @@ class cGameRules {
   int GetLastTimeGrade() const { return m_LastTimeGrade; }
   // The plant sorts and the holes layout a level gives.
   static int SortsForLevel(int level);
+  // The animal kinds a level gives at the least (-1 none, 0 ostrich, 1 goat, 2 hive, 3 peacock):
+  // each kind from the first level whose orders ask for its ware (eggs, milk, honey, nibs).
+  static int AnimalsForLevel(int level);
+  // What a player has at the start of a level: its plant sorts and holes layout, and its
+  // animal kinds (a kind given earlier stays).
+  static void SetUnlocksByLevel(cPlayer& player, int level, int layoutCount);
   static int HolesForLevel(int level, int layoutCount);
 
   // Starts a level (0..44) from its snapshot, or with -1 continues the main save on the level
@@ -132,11 +138,18 @@ class cGameRules {
   // The active task a ware serves directly, or through one or two factory steps.
   cMissionTask* FindTaskThroughChain(vek::i32 ware) const;
   cMissionTask* FindDirectTask(vek::i32 ware) const;
+  // Once a second of the mission: whether the orders left can still be met. Three seconds in
+  // a row without a way on (not a ware on its way from the bin to the car) tell the player,
+  // once per attempt at the level.
+  void StepMissionReach();
 
   vek::u32 m_LevelFlags = 0;
   bool m_SetupFlag = false;
   int m_LastTimeGrade = 0;
   vek::f32 m_ShipTimer = 0.0f;
+  int m_ReachSteps = 0;
+  int m_OutOfReachChecks = 0;
+  bool m_bToldOutOfReach = false;
   cMissionAnimations m_Animations;
   mutable cSprite m_MedalSprites[3];
 };

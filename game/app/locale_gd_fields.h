@@ -166,6 +166,8 @@
   KEY(MessageStartLevel) \
   KEY(MessageExitLevel) \
   KEY(MessageRestartLevel) \
+  KEY(MessageOutOfReach) \
+  KEY(MenuGameComplete) \
   KEY(AwardHoles) \
   KEY(AwardUp) \
   KEY(ComicsOpening0) \

@@ -138,6 +138,10 @@ class iRulesWorld {
   virtual vek::i32 CountTransfers(vek::i32 /*ware*/) { return 0; }
   virtual bool AddFactoryInput(vek::i32 /*ware*/) { return false; }
   virtual bool IsFieldFocused() { return true; }
+  // Whether the orders left can no longer be met with the money and what the player has; and
+  // the player told so, with the way out (the menu's restart).
+  virtual bool IsMissionOutOfReach() { return false; }
+  virtual void TellMissionOutOfReach() {}
 };
 
 // Keeps every value in itself; knows no wares; always lets the main save be written.

@@ -10,8 +10,10 @@
 #include "game/app/garden.h"
 #include "game/app/player.h"
 #include "game/app/ships.h"
+#include "game/app/window_host.h"
 #include "game/play/field_hints.h"
 #include "game/play/field_targets.h"
+#include "game/play/mission_reach.h"
 #include "game/play/play_steps.h"
 #include "game/windows/controls/toolbar_ctrl.h"
 #include "game/world/balance.h"
@@ -251,6 +253,18 @@ vek::i32 cGardenWorld::GetWarePrice(vek::i32 ware) {
 }
 
 vek::i32 cGardenWorld::CountTransfers(vek::i32 ware) { return m_pLevel ? m_pLevel->CountTransfers(ware) : 0; }
+
+bool cGardenWorld::IsMissionOutOfReach() {
+  const cPlayer* p = CurrentPlayer();
+  return m_pLevel && p && ::IsMissionOutOfReach(*m_pLevel, *this, *this, *p);
+}
+
+void cGardenWorld::TellMissionOutOfReach() {
+  const cPlayer* p = CurrentPlayer();
+  vek::LogText("cGardenWorld", "Level %i can no longer be won: $%i left, no ware of the orders left to sell\n",
+               p ? p->currentLevel + 1 : 0, p ? p->money : 0);
+  ShowMessageBox(2, 0, GetText("MessageOutOfReach"), "");
+}
 
 vek::i32 cGardenWorld::GetWareId(const vek::string& name) {
   return g_pWareManager ? g_pWareManager->GetWareId(name) : kNoWare;

@@ -77,6 +77,10 @@ class cGardenWorld : public cGardenLink {
   bool IsPlantSort(vek::i32 ware) override;
   vek::i32 GetWarePrice(vek::i32 ware) override;
   vek::i32 CountTransfers(vek::i32 ware) override;
+  // The orders left can no longer be met (see mission_reach.h); the message box says so and
+  // names the menu's restart.
+  bool IsMissionOutOfReach() override;
+  void TellMissionOutOfReach() override;
 
   // ---- the rules' host: the ware manager's names
   vek::i32 GetWareId(const vek::string& name) override;

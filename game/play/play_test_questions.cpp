@@ -16,7 +16,10 @@
 #include "game/app/test_query.h"
 #include "game/island/island.h"
 #include "game/windows/garden_bar_wf.h"
+#include "game/play/field_targets.h"
 #include "game/windows/play_host.h"
+#include "game/world/hive.h"
+#include "game/world/level.h"
 #include "game/world/ware_manager.h"
 
 namespace {
@@ -116,6 +119,31 @@ std::string LevelClock(const std::string&) {
   return out.str();
 }
 
+// "spot <target>" -> "ok x y w h" (window pixels, top-left origin): where a named place of the
+// play field is (see field_targets.h), as a player sees it; "none" when the field has none.
+std::string Spot(const std::string& args) {
+  cLevel* level = FindWidget<cLevel>();
+  vek::f32 r[4] = {};
+  if (!level || !FindFieldTarget(*level, args, r)) return "none";
+  std::ostringstream out;
+  out << "ok " << static_cast<int>(r[0]) << ' ' << static_cast<int>(768.0f - r[1] - r[3]) << ' ' << static_cast<int>(r[2])
+      << ' ' << static_cast<int>(r[3]);
+  return out.str();
+}
+
+// "hive" -> "ok honey capacity" of the field's first hive; "none" without one.
+std::string Hive(const std::string&) {
+  cLevel* level = FindWidget<cLevel>();
+  if (!level) return "none";
+  for (cObject* o : level->GetRegistry())
+    if (auto* hive = dynamic_cast<cHive*>(o)) {
+      std::ostringstream out;
+      out << "ok " << hive->GetHoney() << ' ' << hive->GetCapacity();
+      return out.str();
+    }
+  return "none";
+}
+
 }  // namespace
 
 void AddPlayTestQuestions() {
@@ -126,4 +154,6 @@ void AddPlayTestQuestions() {
   AddTestQuestion("island", &Island);
   AddTestQuestion("player", &Player);
   AddTestQuestion("chain", &Chain);
+  AddTestQuestion("spot", &Spot);
+  AddTestQuestion("hive", &Hive);
 }

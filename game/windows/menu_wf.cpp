@@ -7,6 +7,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/label_ctrl.h"
 #include "engine/gui/widget.h"
+#include "game/app/level_table.h"
 #include "game/app/window_host.h"
 #include "game/windows/controls/button_ctrl.h"
 #include "platform/window.h"
@@ -123,6 +124,13 @@ int cMainGDWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
     host->ShowIsland(0);
     FocusWidgetIfPresent("island");
     const cPlayer* player = host->Players().GetCurrent();
+    // A player who has won every level is told the game is complete.
+    if (vek::cCtrl* complete = GetControlByName(window, "lbComplete")) {
+      if (player && player->levelProgress >= kLevelCount)
+        complete->EnableState(vek::cCtrl::e_Visibility);
+      else
+        complete->DisableState(vek::cCtrl::e_Visibility);
+    }
     if (m_bFirstShowing && player && host->IsIslandReady()) {
       // With every level done the backdrop looks at the last place, where the statue stands.
       const int place = std::min(player->levelProgress, host->GetIslandPlaceCount() - 1);

@@ -38,12 +38,21 @@ void GameRun::MakeProfile(int progress, int bank, int animalKinds, const std::st
   }
   player.bank = bank;
   player.animalKinds = animalKinds;
+  if (animalKinds == kAwardedAnimals) {
+    // Each won level that awards an animal (level flag 4) gave the next kind.
+    player.animalKinds = -1;
+    for (int level = 0; level < progress; ++level)
+      if (const cLevelRow* row = GetLevelRow(level); row && (row->flags & (1u << 3)) != 0)
+        player.animalKinds = std::min(player.animalKinds + 1, 3);
+  }
   // The lessons such a player has been through: the first one, and each that an order of an
   // earlier level brought (the others come with what happens on the field).
   auto seen = [&](size_t hint) {
     if (hint < player.hintFlags.size()) player.hintFlags[hint] = 1;
   };
   if (progress > 0) seen(0);
+  // The water lesson comes with the first thirsty plant of level 2.
+  if (progress > 1) seen(1);
   // Past level 8 the island has been opened larger than the screen: its scrolling lesson is done.
   if (progress > 8) seen(2);
   static const std::pair<const char*, size_t> kOrderLessons[] = {
@@ -475,7 +484,15 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
   bool shot = !shotBusy;
   bool factoryShot = false;
   bool first = true;  // the mission issues its tasks in the first steps
+  double reported = 0.0;
   while (elapsed() < seconds && !Shown("mission_finish") && (stopAfterSales == 0 || done.sales < stopAfterSales)) {
+    // Where the field stands, once a minute, for the log of a long run.
+    if (elapsed() - reported >= 60.0) {
+      reported = elapsed();
+      std::cerr << static_cast<int>(reported) << " s: " << Ask("tasks") << " | " << Ask("profile") << " | " << Ask("bin")
+                << " | " << Ask("gardener") << " | " << Ask("lesson") << " | plants " << Ask("objects " + std::to_string(e_TypePlant))
+                << "\n";
+    }
     if (AnswerHint()) continue;
     const auto tasks = Tasks();
     if (tasks.empty() && !first) {
@@ -484,22 +501,33 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       continue;
     }
     first = false;
-    // The sorts the mission wants: its own wares, and those its factories make its products of.
+    // The sorts the mission wants: its own wares, and those its factories make its products of
+    // (one or two factories before the order).
     const auto chains = Chains();
     std::map<std::string, int> sorts;
     for (const auto& [name, task] : tasks) sorts[name] = task.first;
-    for (const auto& c : chains)
-      if (tasks.count(c.output) && c.inputId >= 0) sorts[c.input] = c.inputId;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : chains)
+        if (sorts.count(c.output) && c.inputId >= 0) sorts[c.input] = c.inputId;
     auto wantedSort = [&](int ware) {
       for (const auto& [name, id] : sorts)
         if (id == ware) return true;
+      return false;
+    };
+    // The animals' grass and the bees' flowers, where TendAnimals sowed them: watered and
+    // weeded, never harvested nor sown over.
+    auto food = [&](const FieldObject& p) {
+      for (const auto& at : {grassAt, flowersAt})
+        if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
+          return true;
       return false;
     };
     // Plants of the wanted sorts are tended; the others are left (or sown over).
     const auto plants = Objects(e_TypePlant);
     std::vector<FieldObject> thirsty, weedy, ripe;
     for (const auto& p : plants) {
-      if (p.state != 3 || !wantedSort(p.ware)) continue;
+      if (p.state != 3 || (!wantedSort(p.ware) && !food(p))) continue;
+      if (food(p) && p.stage == 2) continue;
       (p.stage == 0 ? thirsty : p.stage == 1 ? weedy : ripe).push_back(p);
     }
     int capacity = 0;
@@ -520,7 +548,8 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       if (kind == 0 && can == 0) {
         const auto pumps = Objects(e_TypeWaterPump);
         if (!pumps.empty()) {
-          ClickAt(pumps[0].CentreX(), pumps[0].CentreY());
+          // Its foot, which no task card of a long order list stands over.
+          ClickAt(pumps[0].CentreX(), pumps[0].y + pumps[0].h * 3 / 4);
           if (vektest::WaitFor(60.0, [&] { return CanAmount() > 0; })) ++done.refills;
         }
       }
@@ -537,7 +566,7 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // A product's factory idle with its input in stock is started from its row.
     bool started = false;
     for (const auto& c : chains)
-      if (c.rowState == 0 && c.state == 2 && c.stock > 0 && tasks.count(c.output)) {
+      if (c.rowState == 0 && c.state == 2 && c.stock > 0 && sorts.count(c.output)) {
         ClickAt(c.x + c.w / 2, c.y + c.h / 2);
         ++done.factoryRuns;
         started = true;
@@ -551,9 +580,14 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // What the mission still wants beyond the plants in the ground and the bin.
     std::map<int, int> wanted;
     for (const auto& [name, task] : tasks) wanted[task.first] = task.second;
-    for (const auto& c : chains)
-      if (auto it = tasks.find(c.output); it != tasks.end() && c.inputId >= 0)
-        wanted[c.inputId] += it->second.second - c.stock - (c.state == 3 ? 1 : 0);
+    // A factory's input is wanted as far as its product is (the product of the first of two
+    // factories as far as the second one's order wants it).
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : chains) {
+        const auto out = sorts.find(c.output);
+        if (out == sorts.end() || c.inputId < 0 || (pass == 0) != (tasks.count(c.output) != 0)) continue;
+        wanted[c.inputId] += std::max(0, wanted[out->second] - c.stock - (c.state == 3 ? 1 : 0));
+      }
     for (const auto& p : plants) --wanted[p.ware];
     for (const auto& ware : bin)
       if (auto it = sorts.find(ware); it != sorts.end()) --wanted[it->second];
@@ -567,33 +601,145 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
       if (!taken) free.push_back(hole);
     }
     for (const auto& p : plants)
-      if (!wantedSort(p.ware)) free.push_back(p);
+      if (!wantedSort(p.ware) && !food(p)) free.push_back(p);
     bool sowed = false;
-    for (int n = 0; n < 5 && !sowed && !free.empty(); ++n) {
+    // The seed row shows the newest sorts when they are more than it holds: only the items in
+    // sight are clicked.
+    for (int n = 0; n < 8 && !sowed && !free.empty(); ++n) {
       std::istringstream in(Ask("item garden plants " + std::to_string(n)));
       std::string ok, sort;
-      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
-      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort) || !available || !enabled) continue;
+      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0, shown = 0;
+      char dollar = 0;
+      int price = 0;
+      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled >> sort >> shown >> dollar >> price) || !available ||
+          !enabled || !shown)
+        continue;
       auto it = sorts.find(sort);
       if (it == sorts.end() || wanted[it->second] <= 0) continue;
+      // Money is kept for the can's water: no more seeds are bought than what is left beyond it
+      // pays for (unless nothing grows yet and that is all there is).
+      const int money = GetProfile().money;
+      int most = (money - 2 * cGardener::kWaterPrice) / std::max(price, 1);
+      if (most <= 0 && plants.empty()) most = money / std::max(price, 1);
+      if (most <= 0) continue;
       ClickAt(x + w / 2, y + h / 2);
-      for (size_t i = 0; i < free.size() && static_cast<int>(i) < wanted[it->second]; ++i)
+      for (size_t i = 0; i < free.size() && static_cast<int>(i) < std::min(wanted[it->second], most); ++i)
         ClickAt(free[i].CentreX(), free[i].CentreY());
       WaitIdle();
       sowed = true;
     }
     if (sowed) continue;
+    // The animals the orders want, bought, fed and taken from.
+    if (TendAnimals()) continue;
     // Nothing to sow: the bin goes into the car.
     if (!bin.empty() && carReady) {
-      TakeTool(2);
-      ClickAt(cars[0].CentreX() + cars[0].w / 4, cars[0].CentreY());
-      WaitIdle();
-      if (vektest::WaitFor(60.0, [&] { return Bin().empty(); })) ++done.sales;
+      if (DeliverBin()) ++done.sales;
       continue;
     }
     q.Frames(15);
   }
   return done;
+}
+
+bool GameRun::TendAnimals() {
+  const auto tasks = Tasks();
+  struct Kind {
+    const char* ware;
+    unsigned type;
+    unsigned product;  // the object it leaves on the field; 0: taken from the animal itself
+  };
+  static const Kind kKinds[4] = {{"egg", e_TypeOstrich, e_TypeEgg},
+                                 {"milk", e_TypeGoat, 0},
+                                 {"honey", e_TypeHive, 0},
+                                 {"nib", e_TypePeacock, e_TypeNib}};
+  auto spot = [&](const std::string& target, int* x, int* y) {
+    std::istringstream in(Ask("spot " + target));
+    std::string ok;
+    int w = 0, h = 0;
+    if (!(in >> ok >> *x >> *y >> w >> h) || ok != "ok") return false;
+    *x += w / 2;
+    *y += h / 2;
+    return true;
+  };
+  // A plant of the food stands where it was sown last.
+  auto foodStands = [&](const std::pair<int, int>& at) {
+    for (const auto& p : Objects(e_TypePlant))
+      if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8) return true;
+    return false;
+  };
+  auto sow = [&](int item, const std::string& target, std::pair<int, int>* at) {
+    std::istringstream in(Ask("item garden grass " + std::to_string(item)));
+    std::string ok;
+    int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+    int fx = 0, fy = 0;
+    if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled || !spot(target, &fx, &fy))
+      return false;
+    ClickAt(x + w / 2, y + h / 2);
+    ClickAt(fx, fy);
+    WaitIdle();
+    *at = {fx, fy};
+    return true;
+  };
+  int capacity = 0;
+  const size_t room = [&] {
+    const auto bin = Bin(&capacity);
+    return bin.size() < static_cast<size_t>(capacity) ? static_cast<size_t>(capacity) - bin.size() : 0u;
+  }();
+  for (int kind = 0; kind < 4; ++kind) {
+    const auto task = tasks.find(kKinds[kind].ware);
+    if (task == tasks.end() || task->second.second <= 0) continue;
+    const auto animals = Objects(kKinds[kind].type);
+    if (animals.empty()) {
+      std::istringstream in(Ask("item garden animals " + std::to_string(kind)));
+      std::string ok;
+      int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+      if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) continue;
+      ClickAt(x + w / 2, y + h / 2);
+      vektest::WaitFor(30.0, [&] { return !Objects(kKinds[kind].type).empty(); });
+      return true;
+    }
+    // Food: grass for the grazing animals when one is hungry, flowers beside the hive.
+    if (kind == 2) {
+      if (!foodStands(flowersAt) && sow(1, "free cell hive", &flowersAt)) return true;
+    } else if (animals[0].state == 3 && !foodStands(grassAt) && sow(0, "free cell", &grassAt)) {
+      return true;
+    }
+    if (room == 0) continue;
+    // What it gives, into the basket.
+    std::vector<FieldObject> take;
+    if (kKinds[kind].product != 0) {
+      take = Objects(kKinds[kind].product);
+    } else if (kind == 1 && animals[0].state == 9) {
+      take = animals;
+    } else if (kind == 2) {
+      std::istringstream in(Ask("hive"));
+      std::string ok;
+      int honey = 0, most = 1;
+      if (in >> ok >> honey >> most && ok == "ok" && honey >= most) take = animals;
+    }
+    if (take.empty()) continue;
+    if (take.size() > room) take.resize(room);
+    TakeTool(2);
+    for (const auto& t : take) ClickAt(t.CentreX(), t.CentreY());
+    WaitIdle();
+    return true;
+  }
+  return false;
+}
+
+bool GameRun::DeliverBin() {
+  const auto cars = Objects(e_TypeCar);
+  if (Bin().empty() || cars.empty() || cars[0].state != 1) return false;
+  TakeTool(2);
+  // The car's load bed first; should a panel stand over it, another part of the car.
+  static const int kAt[][2] = {{6, 4}, {2, 1}, {1, 1}, {4, 1}, {1, 4}, {6, 6}};
+  const auto& car = cars[0];
+  for (const auto& at : kAt) {
+    ClickAt(car.x + car.w * at[0] / 8, car.y + car.h * at[1] / 8);
+    WaitIdle();
+    if (vektest::WaitFor(10.0, [&] { return Bin().empty(); })) return true;
+  }
+  return false;
 }
 
 void GameRun::LeaveFinishToIsland() {

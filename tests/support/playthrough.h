@@ -71,7 +71,9 @@ class GameRun : public ::testing::Test {
 
   // A profile as a player leaves it after winning `progress` levels: its grades and times,
   // the money and bank earned, and the snapshot of the next level; Ann's in plr000 unless told.
-  void MakeProfile(int progress, int bank, int animalKinds = -1, const std::string& folder = "plr000",
+  // Its animal kinds are those the won levels' awards gave, unless told.
+  static constexpr int kAwardedAnimals = -2;
+  void MakeProfile(int progress, int bank, int animalKinds = kAwardedAnimals, const std::string& folder = "plr000",
                    const std::string& name = "Ann");
   // Starts the game, connects to its test queries on the step clock and skips the opening
   // slides; back once the game has gone on past its loading.
@@ -130,6 +132,16 @@ class GameRun : public ::testing::Test {
   // when it idles with stock, and the bin loaded into the car. Screenshots `shotName` of the
   // field at work and `factoryShotName` of the first factory started.
   Played PlayField(double seconds, bool shotBusy, int stopAfterSales = 0);
+  // The animals the open orders want, kept as a player keeps them once their lessons are
+  // behind: one of each kind bought from the animal row when its order is open and the money
+  // covers it; grass sown on free ground when a grazing animal is hungry and no grass stands
+  // (flowers beside the hive while none stand); what they give (eggs, nibs, a goat waiting to
+  // be milked, a full hive) taken with the basket while it has room. True when it acted.
+  bool TendAnimals();
+  // The basket taken to the car when it holds something and the car is at home; true when
+  // the car took it.
+  bool DeliverBin();
+
   // The mission's finish and upgrades windows closed with Ok and Done (buying nothing); back
   // once the island has the focus.
   void LeaveFinishToIsland();
@@ -168,6 +180,8 @@ class GameRun : public ::testing::Test {
   void PlayOpeningToIsland();
 
   std::set<int> lessonShots;
+  // Where TendAnimals sowed the grazing animals' grass and the bees' flowers last.
+  std::pair<int, int> grassAt{-1000, -1000}, flowersAt{-1000, -1000};
   bool tipShots = false;
   std::string shotPrefix;
   std::string shotName = "busy";

@@ -17,12 +17,15 @@ struct FakeWorld : iRulesWorld {
   int GetCarState() override { return car; }
   void ClearLevel() override { ++cleared; }
   void LaunchShip() override { ++ships; }
+  bool IsMissionOutOfReach() override { return outOfReach; }
+  void TellMissionOutOfReach() override { ++told; }
   void BindTaskControls(std::vector<cMissionTask>& tasks) override {
     // Finished tasks leave the list at once here.
     std::erase_if(tasks, [](const cMissionTask& t) { return t.IsEmpty(); });
   }
-  int toolbars = 0, buildings = 0, hint = -1, car = 1, cleared = 0, ships = 0;
+  int toolbars = 0, buildings = 0, hint = -1, car = 1, cleared = 0, ships = 0, told = 0;
   bool held = false;
+  bool outOfReach = false;
   std::vector<std::pair<int, int>> applied;
   std::vector<std::string> windows;
 };
@@ -293,6 +296,31 @@ TEST_F(GameRulesTest, LevelResultAndTheLevelsUnlocks) {
   EXPECT_EQ(cGameRules::HolesForLevel(31, 0), 4);
 }
 
+// A level that can no longer be won is told once per attempt, after three seconds in a row
+// without a way on; a moment without one (a ware between the bin and the car) is not told,
+// nor while a lesson holds the mission, and a restart judges afresh.
+TEST_F(GameRulesTest, ALevelThatCanNoLongerBeWonIsToldOncePerAttempt) {
+  ASSERT_TRUE(rules.SetupLevelMissions(44));
+  world.outOfReach = true;
+  Steps(30 * 2);
+  world.outOfReach = false;
+  Steps(30);
+  world.outOfReach = true;
+  Steps(30 * 2 + 15);
+  EXPECT_EQ(world.told, 0) << "never three seconds in a row";
+  world.hint = 3;
+  Steps(30 * 5);
+  EXPECT_EQ(world.told, 0) << "a lesson holds the mission";
+  world.hint = -1;
+  Steps(30);
+  EXPECT_EQ(world.told, 1);
+  Steps(30 * 10);
+  EXPECT_EQ(world.told, 1) << "told once";
+  ASSERT_TRUE(rules.SetupLevelMissions(44));
+  Steps(30 * 3);
+  EXPECT_EQ(world.told, 2) << "the restarted level is judged afresh";
+}
+
 TEST_F(GameRulesTest, ShipsComeEveryFiftySecondsFromLevelOneOn) {
   Pending({0});
   player.currentLevel = 0;
@@ -352,6 +380,28 @@ TEST_F(LevelFlowTest, AwardsStopAtTheirLimits) {
   EXPECT_TRUE(rules.AwardNextSort());
   EXPECT_FALSE(rules.AwardNextSort());
   EXPECT_EQ(player.lastSort, 7);
+}
+
+// Starting a level puts the animals its orders need in the shop, whatever the snapshot held,
+// and takes none away; the award of the level flow then gives the next kind not yet given.
+TEST_F(LevelFlowTest, ALevelStartsWithTheAnimalsItsOrdersNeed) {
+  struct Case {
+    int snapshotKinds, level, kinds;
+  };
+  for (const Case& c : {Case{-1, 3, -1}, Case{-1, 6, 0}, Case{0, 13, 1}, Case{0, 21, 1}, Case{1, 22, 2},
+                        Case{3, 22, 3}, Case{2, 35, 2}, Case{-1, 44, 3}}) {
+    player.animalKinds = c.snapshotKinds;
+    player.levelProgress = c.level;
+    ASSERT_TRUE(player.SaveGame(c.level));
+    player.animalKinds = -1;
+    ASSERT_TRUE(rules.StartLevel(c.level));
+    EXPECT_EQ(player.animalKinds, c.kinds) << "level " << c.level << " from a snapshot with " << c.snapshotKinds;
+  }
+  // Level 35's award: the peacock that level 36 asks for, then nothing more.
+  player.animalKinds = 2;
+  EXPECT_TRUE(rules.AwardNextAnimal());
+  EXPECT_EQ(player.animalKinds, 3);
+  EXPECT_FALSE(rules.AwardNextAnimal());
 }
 
 TEST_F(LevelFlowTest, ClampToBank) {

@@ -171,6 +171,22 @@ TEST_F(TitleFlow, WithEveryLevelDoneTheIslandScrollsToTheLastPlace) {
   EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowIsland 0", "ScrollIslandToPlace 2"}));
 }
 
+// The main menu tells a player who has won every level that the game is complete, and no one
+// else.
+TEST_F(TitleFlow, TheMainMenuSaysTheGameIsCompleteOnceEveryLevelIsWon) {
+  cPlayer* p = AddPlayer("Ann");
+  auto* complete = Control<vek::cLabelCtrl>("main", "lbComplete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ(complete->GetText(), "Game complete: well done!");
+  for (const auto& [progress, shown] : {std::pair{0, false}, std::pair{44, false}, std::pair{45, true}}) {
+    p->levelProgress = progress;
+    gui->HideWindow("main");
+    Settle();
+    host->SwitchWindow("main", 1);
+    EXPECT_EQ(complete->GetState(vek::cCtrl::e_Visibility), shown) << progress;
+  }
+}
+
 TEST_F(TitleFlow, ExitAsksAndQuitsOnlyOnYes) {
   AddPlayer("Ann");
   host->SwitchWindow("main", 1);
