@@ -132,6 +132,8 @@ class cGarden : public cMiddle {
   void OnCurrentPlayer(cPlayer* leaving, cPlayer* coming);
   // The main saves and profiles of the listed players, at exit.
   void SaveProfiles();
+  // What the end of the game keeps: the profiles and their games, and the settings.
+  void SaveOnExit();
 
   // Window functions of the game windows; each window owns its function, this list only
   // names them.
