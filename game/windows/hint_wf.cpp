@@ -81,8 +81,14 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
   m_pText->SetText(text);
   const f32 textHeight = m_pText->GetTextRect().h;
   m_pText->SetSize(textWidth, textHeight, 0);
-  // The button row stays while it holds something to press.
-  const bool rowShown = Visible(m_pClose) || Visible(m_pShow);
+  // The show box stands in the button's row and comes and goes with it.
+  const bool rowShown = Visible(m_pClose);
+  if (m_pShow) {
+    if (rowShown)
+      m_pShow->EnableState(vek::cCtrl::e_Visibility);
+    else
+      m_pShow->DisableState(vek::cCtrl::e_Visibility);
+  }
   f32 frameHeight = textHeight + m_FrameMargin;
   if (!rowShown) frameHeight -= m_CloseRow;
   const vek::rectf frame = m_pFrame->GetRect();

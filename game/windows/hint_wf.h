@@ -7,8 +7,7 @@
 // The layout file must put "frame" at the origin: placements move the frame by the difference
 // to where the last one put it, and the text, arrow and close button follow the frame. A layout
 // may add a control "show" in the close button's row (the game's check box that switches
-// hints off): it follows the frame too, and keeps that row on the board also when the close
-// button is not shown.
+// hints off): it follows the frame too, and shows while that row does.
 #include <array>
 
 #include "engine/core/geometry.h"
