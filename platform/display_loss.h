@@ -7,9 +7,8 @@
 namespace plat {
 
 // `keep` is called once when the display is lost: it saves what the program's end saves and
-// logs why (it must not draw or touch the window). The program then ends with exit code 1.
-// Set by the application once its window exists; null takes the handler away. Only the X11
-// video driver reports a lost display; elsewhere this does nothing.
+// logs why (it must not draw or touch the window). The program then ends with exit code 1,
+// also while no handler is set (null). Only the X11 video driver reports a lost display.
 using DisplayLossFn = void (*)();
 void SetDisplayLossHandler(DisplayLossFn keep);
 

@@ -32,6 +32,8 @@ int OnConnectionLost(Display*) {
   static bool s_Lost = false;
   if (!s_Lost) {
     s_Lost = true;
+    static const char kSaid[] = "the display is gone: ending\n";
+    [[maybe_unused]] const ssize_t said = ::write(2, kSaid, sizeof kSaid - 1);
     if (DisplayLossFn keep = s_Keep) keep();
   }
   ::_exit(1);
@@ -74,20 +76,21 @@ bool X11ConfigureSize(const SDL_Event& event, SDL_Window* window, int& width, in
   return true;
 }
 
-void SetDisplayLossHandler(DisplayLossFn keep) {
+void X11WatchConnection() {
   using SetHandlerFn = int (*(*)(int (*)(Display*)))(Display*);
   static SetHandlerFn set = [] {
     void* lib = SDL_LoadObject("libX11.so.6");
     return lib ? reinterpret_cast<SetHandlerFn>(SDL_LoadFunction(lib, "XSetIOErrorHandler")) : nullptr;
   }();
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!set || !driver || SDL_strcmp(driver, "x11") != 0) return;
-  s_Keep = keep;
-  set(keep ? &OnConnectionLost : nullptr);
+  if (set && driver && SDL_strcmp(driver, "x11") == 0) set(&OnConnectionLost);
 }
+
+void SetDisplayLossHandler(DisplayLossFn keep) { s_Keep = keep; }
 
 #else
 
+void X11WatchConnection() {}
 void SetDisplayLossHandler(DisplayLossFn) {}
 bool X11WindowSize(SDL_Window*, int&, int&) { return false; }
 bool X11ConfigureSize(const SDL_Event&, SDL_Window*, int&, int&) { return false; }

@@ -206,8 +206,26 @@ TEST_F(Hint, TheShowBoxTurnsHintsOffEitherWay) {
   auto* box = dynamic_cast<cCheckBoxCtrl*>(Window("hint")->GetControl(Window("hint")->FindControl("show")));
   ASSERT_NE(box, nullptr);
   box->SetCheck(false);
+  host->SetHintsEnabled(1);
+  RulesHost()->SetTraining(1);
+  hint->PlaceCentered("Plant the seeds.", true);
   gui->ShowWindow("hint");
+  Settle();
   EXPECT_TRUE(box->IsChecked());
+  ASSERT_TRUE(Visible("show"));
+  // The player clicks it.
+  host->calls.clear();
+  const rectf r = box->GetRect();
+  const int x = static_cast<int>(r.x + r.w / 2), y = static_cast<int>(r.y + r.h / 2);
+  gui->OnMouseMove(x, 768 - y);
+  gui->OnMouseButton(false, 0, x, 768 - y);
+  gui->OnMouseButton(true, 0, x, 768 - y);
+  Step();
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_EQ(host->GetHintsEnabled(), 0);
+  EXPECT_EQ(RulesHost()->GetTraining(), 0);
+  EXPECT_EQ(host->calls, std::vector<std::string>{"CloseHint"});
+  // Either state it turns to does the same.
   for (vek::u32 state : {0u, 1u}) {
     host->SetHintsEnabled(1);
     RulesHost()->SetTraining(1);
