@@ -99,6 +99,7 @@ class SdlWindow : public Window {
         return false;
       }
       SDL_GL_MakeCurrent(m_Window, m_Context);
+      X11WatchConnection();
       // Wait for the display's refresh where it has one; headless drivers ignore this.
       if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     } else {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <unistd.h>
+
+#include "platform/display_loss.h"
 
 namespace plat {
 
@@ -18,6 +21,22 @@ GetAttributesFn GetAttributes() {
     return lib ? reinterpret_cast<GetAttributesFn>(SDL_LoadFunction(lib, "XGetWindowAttributes")) : nullptr;
   }();
   return fn;
+}
+
+DisplayLossFn s_Keep = nullptr;
+
+// Called by the X library when the connection to the server is gone. The library ends the
+// program itself after a handler returns, with every exit handler running on a dead display
+// (which can crash or hang): the program keeps what it must and ends here.
+int OnConnectionLost(Display*) {
+  static bool s_Lost = false;
+  if (!s_Lost) {
+    s_Lost = true;
+    static const char kSaid[] = "the display is gone: ending\n";
+    [[maybe_unused]] const ssize_t said = ::write(2, kSaid, sizeof kSaid - 1);
+    if (DisplayLossFn keep = s_Keep) keep();
+  }
+  ::_exit(1);
 }
 
 bool X11Handles(SDL_Window* window, Display*& display, ::Window& xwindow) {
@@ -57,8 +76,22 @@ bool X11ConfigureSize(const SDL_Event& event, SDL_Window* window, int& width, in
   return true;
 }
 
+void X11WatchConnection() {
+  using SetHandlerFn = int (*(*)(int (*)(Display*)))(Display*);
+  static SetHandlerFn set = [] {
+    void* lib = SDL_LoadObject("libX11.so.6");
+    return lib ? reinterpret_cast<SetHandlerFn>(SDL_LoadFunction(lib, "XSetIOErrorHandler")) : nullptr;
+  }();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (set && driver && SDL_strcmp(driver, "x11") == 0) set(&OnConnectionLost);
+}
+
+void SetDisplayLossHandler(DisplayLossFn keep) { s_Keep = keep; }
+
 #else
 
+void X11WatchConnection() {}
+void SetDisplayLossHandler(DisplayLossFn) {}
 bool X11WindowSize(SDL_Window*, int&, int&) { return false; }
 bool X11ConfigureSize(const SDL_Event&, SDL_Window*, int&, int&) { return false; }
 

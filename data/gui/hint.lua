@@ -1,4 +1,5 @@
--- The hint window "hint": a board with the hint's text and its close button, an arrow from
+-- The hint window "hint": a board with the hint's text, its close button and the check box
+-- "show" that switches hints off (ticked while hints show), an arrow from
 -- the board to what the hint points at, and the lit rectangle of the thing to click (the
 -- rest of the screen is dimmed in the lit rectangle's colour). The game places the hint:
 -- the board must stand at the origin here, and the text and button keep their places on it.
@@ -31,6 +32,7 @@ function FillWindow(wnd)
   text:SetColor(BROWN[1], BROWN[2], BROWN[3])
   text:SetText('')
   text:EnableState(cCtrl.e_Ignorable)
-  MenuLook.Button(wnd, 'close', 'Ok', 110, 28, 120, 46)
+  MenuLook.Check(wnd, 'show', MenuLook.Text('OptionsHints'), 24, 34, 34)
+  MenuLook.Button(wnd, 'close', 'Ok', 196, 28, 120, 46)
   return 0
 end

@@ -35,6 +35,9 @@ const vek::string kNoName;
 // Seconds of logic time not yet stepped; survives window re-creation and focus changes.
 f32 s_StepAccumulator = 0.0f;
 const u32 kFrameRateTimer = 1;
+// A frame has been drawn into the window's buffers and not presented yet: a screenshot can read
+// it there.
+bool s_PictureUnshown = false;
 
 // Key codes of the screenshot key and the two console keys.
 constexpr i32 kKeySysRq = 0xB7;
@@ -135,6 +138,22 @@ void cGame::Init(const cSettings& settings) {
   CreateSoundManager();
   CreateFontManager();
 
+  // A screenshot taken outside a drawn frame (a console line, a script) draws the present
+  // picture for itself and then shows it.
+  SetShotFrame(
+      [](bool* drawn) {
+        *drawn = false;
+        if (s_PictureUnshown) return true;
+        if (!g_pGame || !g_pGame->BeginRender()) return false;
+        g_pGame->DrawScene(0.0f);
+        g_pGame->EndRender();
+        *drawn = true;
+        return true;
+      },
+      [] {
+        if (g_pGame) g_pGame->Present();
+      });
+
   RegisterEngine(GetScript());
   if (cScript* script = GetScript()) {
     script->RegisterVar("theEngine", this);
@@ -173,6 +192,7 @@ void cGame::Shutdown() {
   LogText(kSender, "Restore display settings\n");
   m_CurrentMode = m_DesktopMode;
 
+  SetShotFrame(nullptr, nullptr);
   DestroyLogHolder();
   if (g_pGame == this) g_pGame = nullptr;
   if (GetGuiHost() == this) SetGuiHost(nullptr);
@@ -315,13 +335,6 @@ void cGame::DrawScene(f32 dt) {
   if (cConsole* console = GetConsole()) console->Draw(dt);
 }
 
-void cGame::DrawNow() {
-  if (!BeginRender()) return;
-  DrawScene(0.0f);
-  EndRender();
-  Present();
-}
-
 void cGame::RouteEvent(const InputEvent& ev, bool live) {
   bool taken = false;
   switch (ev.type) {
@@ -367,7 +380,11 @@ u32 ButtonReleaseCode(i32 button) {
   return 0;
 }
 
-bool cGame::BeginRender() { return g_pRender && g_pRender->Begin() == 0; }
+bool cGame::BeginRender() {
+  const bool began = g_pRender && g_pRender->Begin() == 0;
+  if (began) s_PictureUnshown = true;
+  return began;
+}
 
 void cGame::ClearScreen() {
   g_pRender->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -376,7 +393,10 @@ void cGame::ClearScreen() {
 
 void cGame::EndRender() { g_pRender->End(); }
 
-void cGame::Present() { g_pRender->SwapBuffers(); }
+void cGame::Present() {
+  s_PictureUnshown = false;
+  g_pRender->SwapBuffers();
+}
 
 bool cGame::PollInput(InputEventList* events) {
   if (g_pInput) return g_pInput->Update(events);

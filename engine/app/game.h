@@ -102,7 +102,7 @@ class cGame final : public iGuiHost {
   // For tests that play long stretches of the real program; off by default.
   // On the step clock only one frame in kStepDrawEvery is drawn: the steps between them are
   // played the same, only their pictures are skipped (a software renderer spends nearly all of
-  // such a run drawing). DrawNow draws the present state at once, for a picture taken then.
+  // such a run drawing); a screenshot draws the present picture itself.
   //
   // A test that drives the step clock grants steps as it asks its questions, so the game keeps
   // step with the test however loaded the machine is: a question lets the game on by a few
@@ -110,7 +110,6 @@ class cGame final : public iGuiHost {
   // has asked anything for a while, the game plays on at its own pace.
   void SetStepClock(bool on) { m_bStepClock = on; }
   bool IsStepClock() const { return m_bStepClock; }
-  void DrawNow();
   // Any thread may grant steps, before, while and after a game exists.
   static void GrantSteps(u32 steps);
   f32 GetAverageFrameTime() const { return m_AverageFrameTime; }

@@ -18,6 +18,7 @@ namespace vek {
 namespace {
 
 const char* const kSender = "cGUI";
+constexpr u32 kKeyEscape = 1;  // DirectInput key code
 
 bool SameCovers(const std::vector<cCover>& a, const std::vector<cCover>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const cCover& x, const cCover& y) {
@@ -228,7 +229,7 @@ int cGUI::ShowWindow(const vek::string& name) {
     m_Shown.push_back(id);
     if (window->IsActive()) ++m_ActiveCount;
   }
-  ++m_WindowChanges;
+  ++m_WindowsShown;
   CallWindow(window, e_wndShow, 0, 0);
   CallWindow(window, e_wndActivate, 0, 0);
   return 0;
@@ -238,7 +239,6 @@ int cGUI::HideWindow(const vek::string& name) {
   const unsigned id = FindWindow(name);
   cWindow* window = GetWindowById(id);
   if (id == 0 && (!window || window->GetName() != name)) return 1;
-  ++m_WindowChanges;
   CallWindow(window, e_wndHide, 0, 0);
   return 0;
 }
@@ -262,7 +262,6 @@ int cGUI::CloseWindow(unsigned id) {
     if (w && w->IsModal()) modalAbove = true;
   }
   if (!found) return 1;
-  ++m_WindowChanges;
   cWindow* window = GetWindowById(id);
   CallWindow(window, e_wndDeactivate, 0, 0);
   if (window && window->IsModal() && !modalAbove) {
@@ -304,15 +303,19 @@ int cGUI::PostMessage(unsigned id, u32 message, u32 p1, u32 p2) {
 bool cGUI::Route(u32 message, u32 p1, u32 p2) {
   // A snapshot: a handler may show or close windows; closed ones are skipped.
   const std::vector<unsigned> stack(m_Shown.rbegin(), m_Shown.rend());
-  // A mouse move is no action: it goes on to the windows below whatever it caused.
-  const bool press = message != e_wndMouseMove;
+  // A result of 1 takes the event. Escape is the one key that windows answer by going back to
+  // another window while reporting it as not taken: once it has brought a window up it has
+  // done its step and goes no further (the window below, or the screen, would take a second
+  // step: the main menu's question whether to leave). An Escape that only hides a window goes
+  // on as usual.
+  const bool escape = message == e_wndKeyDown && p1 == kKeyEscape;
   for (unsigned id : stack) {
     if (!IsShown(id)) continue;
     cWindow* w = GetWindowById(id);
     if (!w) continue;
-    const unsigned changes = m_WindowChanges;
+    const unsigned shown = m_WindowsShown;
     if (w->IsActive() && w->GetFunction() && CallWindow(w, message, p1, p2) == 1) return true;
-    if (press && m_WindowChanges != changes) return true;
+    if (escape && m_WindowsShown != shown) return true;
     // A modal window ends the walk and takes the event, active or not.
     if (w->IsModal()) return true;
   }

@@ -165,7 +165,7 @@ class cGUI {
   f32 m_Width = 0.0f, m_Height = 0.0f;
   recti m_Screen;
   int m_ActiveCount = 0;
-  unsigned m_WindowChanges = 0;  // counts shows, hides and closes, for the input routing
+  unsigned m_WindowsShown = 0;  // counts windows shown, for the routing of Escape
   cCursor* m_pCursor = nullptr;
   bool m_bCaretBlink = false;
   std::vector<cCtrl*> m_Orphans;

@@ -17,6 +17,8 @@ namespace vek {
 
 namespace {
 const char* const kSender = "COM";
+ShotDrawFn s_Draw = nullptr;
+ShotShowFn s_Show = nullptr;
 
 // Anything of that name, a dangling link too, takes the name.
 bool Exists(const vek::string& path) {
@@ -41,6 +43,11 @@ bool WriteWhole(const vek::string& path, const std::vector<u8>& bytes) {
 }
 }  // namespace
 
+void SetShotFrame(ShotDrawFn draw, ShotShowFn show) {
+  s_Draw = draw;
+  s_Show = show;
+}
+
 bool shot() {
   // The user's desktop folder (XDG_DESKTOP_DIR, else ~/Desktop) keeps its own spelling; it is
   // made only when a picture is written into it.
@@ -63,7 +70,10 @@ bool shot() {
   }
 
   i32 rect[4] = {0, 0, 0, 0};
-  std::unique_ptr<u8[]> pixels = g_pRender ? g_pRender->ReadFrontBuffer(rect) : nullptr;
+  bool drawn = false;
+  const bool ready = !s_Draw || s_Draw(&drawn);
+  std::unique_ptr<u8[]> pixels = ready && g_pRender ? g_pRender->ReadFrontBuffer(rect) : nullptr;
+  if (drawn && s_Show) s_Show();
   if (!pixels) {
     LogWarning(kSender, "Creating Screen Shot %s failed! Can't get buffer data.\n", name);
     return false;

@@ -9,7 +9,9 @@
 #include "engine/gui/image_ctrl.h"
 #include "engine/gui/widget.h"
 #include "game/app/bindings_parts.h"
+#include "game/app/balance_record.h"
 #include "game/app/garden.h"
+#include "game/app/garden_services.h"
 #include "game/app/splash_widget.h"
 #include "game/app/type_tags.h"
 
@@ -40,6 +42,12 @@ struct cWork {
 
 vek::string GardenName(const cGarden& g) { return g.GetName(); }
 vek::i32 GardenMoney(const cGarden& g) { return g.GetMoney(); }
+// The running game's balance record; the defaults while no play field gives one.
+const cBalance* GardenBalance(const cGarden&) {
+  static const cBalance defaults;
+  const cBalance* b = GardenServices() ? GardenServices()->GetBalance() : nullptr;
+  return b ? b : &defaults;
+}
 
 }  // namespace
 
@@ -55,12 +63,20 @@ luabind::scope AppClasses() {
               .def("SetBackColor", &cSplashWidget::SetBackColor)
               .def("AddNode", &cSplashWidget::AddNode),
           class_<cSplashWidget::cNode>("cNode").def("AddImage", &cSplashWidget::cNode::AddImage),
+          class_<cBalance>("cBalance")
+              .def("GetFloat", &cBalance::GetFloat)
+              .def_readonly("pumpTime", &cBalance::pumpTime)
+              .def_readonly("ostrichPrice", &cBalance::ostrichPrice)
+              .def_readonly("goatPrice", &cBalance::goatPrice)
+              .def_readonly("hivePrice", &cBalance::hivePrice)
+              .def_readonly("peacockPrice", &cBalance::peacockPrice),
           class_<cGarden>("cGarden")
               .def("ChangePlayer", &cGarden::ChangePlayer)
               .def("GetName", &GardenName)
               .def("SetPlayerCounter", &cGarden::SetPlayerCounter)
               .def("GetPlayerCounter", &cGarden::GetPlayerCounter)
               .def("GetMoney", &GardenMoney)
+              .def("gb", &GardenBalance)
               .def("HideAllWindows", &cGarden::HideAllWindows)
               .def("StartLevel", &cGarden::StartLevel)
               .def_readwrite("m_pIsland", &cGarden::m_pIsland)

@@ -23,6 +23,8 @@
 #include "game/app/garden_link.h"
 #include "game/app/locale_gd.h"
 #include "game/app/player.h"
+#include "game/app/rules_host.h"
+#include "platform/display_loss.h"
 #include "game/app/settings_file.h"
 #include "game/app/splash_widget.h"
 #include "game/app/title_backdrop.h"
@@ -74,14 +76,8 @@ cGarden::cGarden() : m_pLink(std::make_unique<cGardenLink>(*this)) {
   }
 }
 
-cGarden::~cGarden() {
-  // The games and profiles first, while the field and the island still exist to save theirs.
+void cGarden::SaveOnExit() {
   (void)SaveProfiles();
-  // The windows own their functions and go with the GUI.
-  m_WindowFunctions.clear();
-  SetMessageBox(nullptr);
-  m_pHintWF = nullptr;
-  m_Ships.Clear();
   // A speed the options window changed goes into the settings record the script writes.
   if (m_WindowHost.mouseSpeed != m_OptionsMouseSpeed) m_Settings.fMouseSpeed = m_WindowHost.mouseSpeed;
   if (GetCurrentPlayer() && !IsStandInPlayer(GetCurrentPlayer())) {
@@ -89,6 +85,18 @@ cGarden::~cGarden() {
     lua_Number ignored = 0;
     CallScript("WriteSettings", &path, &ignored);
   }
+}
+
+cGarden::~cGarden() {
+  plat::SetDisplayLossHandler(nullptr);
+  // The games, profiles and settings first, while the field and the island still exist to save
+  // theirs.
+  SaveOnExit();
+  // The windows own their functions and go with the GUI.
+  m_WindowFunctions.clear();
+  SetMessageBox(nullptr);
+  m_pHintWF = nullptr;
+  m_Ships.Clear();
   RunShutdownSteps(*this);
   if (cLoadingWidget* loading = GetLoadingWidget()) loading->Detach();
   if (vek::g_pGame) {
@@ -178,6 +186,12 @@ vek::i32 cGarden::Init() {
   if (base != 0) return base;
   vek::LogText(kSender, "Start game initialization...\n");
   if (vek::g_pGame) vek::g_pGame->SetBackground(true);
+  // A display that goes away ends the game as its end does, without waiting on the display.
+  plat::SetDisplayLossHandler([] {
+    vek::LogError(kSender, "The display is gone: saving the game and ending\n");
+    if (g_pGarden) g_pGarden->SaveOnExit();
+    vek::LogText(kSender, "Saved. Ending without a display\n");
+  });
 
   vek::cScript* script = vek::GetScript();
   if (script) {
@@ -251,8 +265,16 @@ void cGarden::LoadProfiles() {
   players.LoadPlayers();
   vek::LogText("cMiddle", "Found %i Player profiles\n", static_cast<int>(players.GetCount()));
   if (players.GetCount() == 0) {
-    // A stand-in for the current player until the first profile is made: never listed, never
-    // written.
+    // The first start: a profile named after the user's login name, who can play at once
+    // (and rename it or add others in the profile windows).
+    if (cPlayer* first = players.CreatePlayer(cPlayer::CutName(RulesHost()->GetUserName()))) {
+      vek::LogText("cMiddle", "First start: profile '%s' made for the user\n", first->GetName());
+      players.AddPlayer(first);
+    }
+  }
+  if (players.GetCount() == 0) {
+    // No profile could be written (a read-only or full disk): a stand-in for the current
+    // player until one is made, never listed, never written.
     m_pStandIn = CreateStandInPlayer();
     SetCurrentPlayer(dynamic_cast<cPlayer*>(m_pStandIn));
   } else {
@@ -346,7 +368,10 @@ void cGarden::CreateWindows() {
     if (!function) function = new vek::cWindowFunction();
     m_WindowFunctions.push_back(function);
     const vek::string window = name;
-    if (window == "messagebox") SetMessageBox(dynamic_cast<iMessageBoxResult*>(function));
+    if (window == "messagebox") {
+      SetMessageBox(dynamic_cast<iMessageBoxResult*>(function));
+      m_WindowHost.SetMessageBox(dynamic_cast<iMessageBox*>(function));
+    }
     if (window == "hint") m_pHintWF = function;
     LoadWindow("{StaticPath}/gui/" + window + ".lua", window, function);
   }

@@ -134,6 +134,8 @@ class cGarden : public cMiddle {
   // The current profile changes hands: the leaving one keeps its game, the rules follow the
   // new one, which continues its own game.
   void OnCurrentPlayer(cPlayer* leaving, cPlayer* coming);
+  // What the end of the game keeps: the profiles and their games, and the settings.
+  void SaveOnExit();
 
   // Window functions of the game windows; each window owns its function, this list only
   // names them.

@@ -256,11 +256,18 @@ vek::cWindow* cMiddle::LoadWindow(const vek::string& path, const vek::string& na
   auto* window = new vek::cWindow(gui, function);
   window->SetName(name);
   vek::cScript* script = vek::GetScript();
+  // A file without a "FillWindow" of its own must not run the one the file before left.
+  if (script) {
+    lua_pushnil(script->GetState());
+    lua_setglobal(script->GetState(), "FillWindow");
+  }
   if (script && script->LoadFile(path)) {
     lua_State* L = script->GetState();
     lua_getglobal(L, "FillWindow");
-    vek::push_pointer(L, window);
-    vek::cScript::PCall(L, 1, 1);
+    if (lua_isfunction(L, -1)) {
+      vek::push_pointer(L, window);
+      vek::cScript::PCall(L, 1, 1);
+    }
     lua_settop(L, 0);
   } else {
     vek::LogWarning(kSender, "LoadWindow: can't run the window file %s\n", path);

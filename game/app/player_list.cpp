@@ -158,7 +158,10 @@ void cPlayerList::AddPlayer(cPlayer* player) {
 bool cPlayerList::ChangePlayer(const vek::string& name) { return MakeCurrent(FindPlayerByName(name), name); }
 
 bool cPlayerList::ChangePlayerByFolder(const vek::string& folder) {
-  return MakeCurrent(FindPlayerByFolder(folder), folder);
+  cPlayer* player = FindPlayerByFolder(folder);
+  // The current player's own row changes nothing: its game in progress stays as it is.
+  if (player && player == m_pCurrent) return true;
+  return MakeCurrent(player, folder);
 }
 
 bool cPlayerList::MakeCurrent(cPlayer* player, const vek::string& asked) {

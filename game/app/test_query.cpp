@@ -240,8 +240,7 @@ std::string AnswerTestQuery(const std::string& line) {
   vek::cGUI* gui = vek::g_pGame ? vek::g_pGame->GetGUI() : nullptr;
   if (verb == "focus") return "ok " + (vek::g_pGame ? vek::g_pGame->GetFocusWidgetName() : vek::string());
   if (verb == "shot") {
-    // On the step clock the last drawn frame may be a few steps old: draw the present one.
-    if (vek::g_pGame && vek::g_pGame->IsStepClock()) vek::g_pGame->DrawNow();
+    // Between frames the screenshot draws the present picture itself.
     return vek::shot() ? "ok" : "error: no screenshot";
   }
   if (verb == "clock") {

@@ -37,13 +37,19 @@ void InstallGame() {
   // The play field, its effect lists and holes layouts, and its file in every save.
   InstallGardenWorld();
   InstallGardenIsland();
-  // The island screen's windows first, then whatever factory stood before. The one found the
-  // first time is kept, so installing again never chains the factory onto itself.
+  // The game's window functions (the island screen's, the title and the play windows'), then
+  // whatever factory stood before. The one found the first time is kept, so installing again
+  // never chains the factory onto itself. The application makes the windows in its own order;
+  // the shared looks their layout files use are run first.
   static WindowFunctionFactory s_NextFactory = GetWindowFunctionFactory();
   SetWindowFunctionFactory([](const vek::string& name) -> vek::cWindowFunction* {
     if (vek::cWindowFunction* made = MakeIslandWindowFunction(name)) return made;
+    if (vek::cWindowFunction* made = MakeTitleWindowFunction(name)) return made;
+    if (vek::cWindowFunction* made = MakePlayWindowFunction(name)) return made;
     return s_NextFactory ? s_NextFactory(name) : nullptr;
   });
-  AddLoadingStep(eLoadingStep::Windows, [](cGarden& g) { CreateTitleWindows(&g.GetWindowHost()); });
-  AddLoadingStep(eLoadingStep::Windows, [](cGarden&) { CreatePlayWindows(); });
+  AddLoadingStep(eLoadingStep::Windows, [](cGarden&) {
+    LoadMenuLook();
+    LoadPlayLook();
+  });
 }

@@ -1,5 +1,6 @@
 #include "game/windows/hint_gd_wf.h"
 
+#include "engine/gui/check_box_sys_ctrl.h"
 #include "engine/gui/gui.h"
 #include "game/app/garden_services.h"
 #include "game/app/rules_host.h"
@@ -15,6 +16,8 @@ int cHintGDWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
   switch (message) {
     case vek::e_wndShow:
       game->PlaySound(kHintSound);
+      // A hint shows only while hints are on: the box says so.
+      if (auto* show = cBaseWF::GetControlAs<vek::cCheckBoxSysCtrl>(window, "show")) show->SetCheck(true);
       break;
     case vek::e_wndHide:
       game->ClearTrainingStep();

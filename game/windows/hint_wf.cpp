@@ -82,9 +82,16 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
   m_pText->SetText(text);
   const f32 textHeight = m_pText->GetTextRect().h;
   m_pText->SetSize(textWidth, textHeight, 0);
-  const bool closeShown = Visible(m_pClose);
+  // The show box stands in the button's row and comes and goes with it.
+  const bool rowShown = Visible(m_pClose);
+  if (m_pShow) {
+    if (rowShown)
+      m_pShow->EnableState(vek::cCtrl::e_Visibility);
+    else
+      m_pShow->DisableState(vek::cCtrl::e_Visibility);
+  }
   f32 frameHeight = textHeight + m_FrameMargin;
-  if (!closeShown) frameHeight -= m_CloseRow;
+  if (!rowShown) frameHeight -= m_CloseRow;
   const vek::rectf frame = m_pFrame->GetRect();
   m_pFrame->SetSize(frame.w, frameHeight, 0);
 
@@ -142,11 +149,12 @@ int cHintWF::Place(const vek::string& text, const vek::rectf* target, const vek:
   m_FramePos = {x, y};
 
   const vek::rectf r = m_pFrame->GetRect();
-  if (closeShown)
+  if (rowShown)
     m_pText->SetPos(r.x + m_TextOffset.x, r.y + m_TextOffset.y, 0);
   else
     m_pText->SetPos(r.x + m_TextOffset.x, r.y + m_CloseOffset.y, 0);
   m_pClose->SetPos(r.x + m_CloseOffset.x, r.y + m_CloseOffset.y, 0);
+  if (m_pShow) m_pShow->SetPos(r.x + m_ShowOffset.x, r.y + m_ShowOffset.y, 0);
   return 0;
 }
 
@@ -181,6 +189,7 @@ void cHintWF::Paint(vek::cWindow* window) {
   m_pFrame->Draw();
   m_pText->Draw();
   if (Visible(m_pClose)) m_pClose->Draw();
+  if (Visible(m_pShow)) m_pShow->Draw();
   vek::gui_draw::EndPass();
   if (tinted) vek::SetColorFactor(0xFFFFFFFFu);
 }
@@ -195,10 +204,12 @@ int cHintWF::Call(vek::cWindow* window, u32 message, u32 p1, u32 p2) {
       m_pText = cBaseWF::GetControlAs<vek::cLabelCtrl>(window, "text");
       m_pFrame = cBaseWF::GetControlByName(window, "frame");
       m_pClose = cBaseWF::GetControlByName(window, "close");
+      m_pShow = cBaseWF::GetControlByName(window, "show");
       if (m_pArrow && m_pHighlight && m_pText && m_pFrame && m_pClose) {
         m_bNotReady = false;
         const vek::rectf frame = m_pFrame->GetRect(), text = m_pText->GetRect(), close = m_pClose->GetRect();
         m_CloseOffset = {close.x - frame.x, close.y - frame.y};
+        if (m_pShow) m_ShowOffset = {m_pShow->GetRect().x - frame.x, m_pShow->GetRect().y - frame.y};
         m_TextOffset = {text.x - frame.x, text.y - frame.y};
         m_FrameMargin = frame.h - text.h;
         m_CloseRow = text.y - close.y;

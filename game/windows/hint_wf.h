@@ -5,7 +5,9 @@
 // while a rectangle is lit, moves and clicks inside it still reach the game below.
 //
 // The layout file must put "frame" at the origin: placements move the frame by the difference
-// to where the last one put it, and the text, arrow and close button follow the frame.
+// to where the last one put it, and the text, arrow and close button follow the frame. A layout
+// may add a control "show" in the close button's row (the game's check box that switches
+// hints off): it follows the frame too, and shows while that row does.
 #include <array>
 
 #include "engine/core/geometry.h"
@@ -56,6 +58,7 @@ class cHintWF : public vek::cWindowFunction {
   vek::vec2 m_FramePos{0.0f, 0.0f};
   bool m_bBlocking = true;
   vek::vec2 m_CloseOffset{0.0f, 0.0f};
+  vek::vec2 m_ShowOffset{0.0f, 0.0f};
   vek::vec2 m_TextOffset{0.0f, 0.0f};
   vek::f32 m_FrameMargin = 0.0f;
   vek::f32 m_CloseRow = 0.0f;
@@ -64,5 +67,6 @@ class cHintWF : public vek::cWindowFunction {
   vek::cCtrl* m_pHighlight = nullptr;
   vek::cLabelCtrl* m_pText = nullptr;
   vek::cCtrl* m_pClose = nullptr;
+  vek::cCtrl* m_pShow = nullptr;  // optional
   vek::cWindow* m_pWindow = nullptr;
 };

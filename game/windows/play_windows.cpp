@@ -25,8 +25,12 @@ vek::cWindowFunction* MakePlayWindowFunction(const vek::string& name) {
   return nullptr;
 }
 
-void CreatePlayWindows() {
+void LoadPlayLook() {
   if (vek::cScript* script = vek::GetScript(); !script || !script->LoadFile(vek::filename("{StaticPath}/gui/play_look.lua")))
     vek::LogWarning("CreatePlayWindows", "no play look: '{StaticPath}/gui/play_look.lua' did not run\n");
+}
+
+void CreatePlayWindows() {
+  LoadPlayLook();
   for (const char* name : kPlayWindows) CreateGameWindow(name, MakePlayWindowFunction(name));
 }

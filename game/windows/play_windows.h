@@ -11,5 +11,8 @@ class cWindowFunction;
 // The window function of a play window by the window's name; null for any other name.
 vek::cWindowFunction* MakePlayWindowFunction(const vek::string& name);
 
+// Runs the play windows' shared look "{StaticPath}/gui/play_look.lua".
+void LoadPlayLook();
+
 // Builds every play window as the game does (CreateGameWindow with its function).
 void CreatePlayWindows();

@@ -31,15 +31,26 @@ vek::cWindow* CreateGameWindow(const vek::string& name, vek::cWindowFunction* fu
   return window;
 }
 
-void CreateTitleWindows(cWindowHost* host) {
-  // The menus' shared look (MenuLook) comes first.
+void LoadMenuLook() {
   if (vek::cScript* script = vek::GetScript(); !script || !script->LoadFile(vek::filename("{StaticPath}/gui/menu_look.lua")))
     vek::LogWarning("CreateTitleWindows", "no menu look: '{StaticPath}/gui/menu_look.lua' did not run\n");
+}
+
+vek::cWindowFunction* MakeTitleWindowFunction(const vek::string& name) {
+  if (name == "messagebox") return new cMessageBoxWF();
+  if (name == "main") return new cMainGDWF();
+  if (name == "escape") return new cEscapeGDWF();
+  if (name == "profile_select") return new cProfileSelectWF();
+  if (name == "options") return new cOptionsGDWF();
+  if (name == "profile_add") return new cProfileAddWF();
+  return nullptr;
+}
+
+void CreateTitleWindows(cWindowHost* host) {
+  // The menus' shared look (MenuLook) comes first.
+  LoadMenuLook();
   auto* box = new cMessageBoxWF();
   if (CreateGameWindow("messagebox", box) && host) host->SetMessageBox(box);
-  CreateGameWindow("main", new cMainGDWF());
-  CreateGameWindow("escape", new cEscapeGDWF());
-  CreateGameWindow("profile_select", new cProfileSelectWF());
-  CreateGameWindow("options", new cOptionsGDWF());
-  CreateGameWindow("profile_add", new cProfileAddWF());
+  for (const char* name : {"main", "escape", "profile_select", "options", "profile_add"})
+    CreateGameWindow(name, MakeTitleWindowFunction(name));
 }

@@ -6,14 +6,6 @@
 #include "game/app/garden_services.h"
 #include "game/world/ware_manager.h"
 
-cBalance::cBalance()
-    : waterVolume{3, 4, 5, 6},
-      binVolume{3, 4, 5, 6},
-      gardenerSpeed{280.0f, 310.0f, 340.0f, 370.0f},
-      wateringTime{1.1f, 0.8f, 0.6f, 0.4f},
-      weedingTime{1.1f, 0.8f, 0.6f, 0.4f},
-      binTime{0.9f, 0.7f, 0.5f, 0.4f} {}
-
 namespace {
 
 struct cSortRow {

@@ -6,23 +6,7 @@
 #include "engine/core/types.h"
 #include "engine/core/vec.h"
 
-// Upgrades 0..5: gardener speed, water volume, bin volume, watering, weeding and bin times.
-// Each row has one entry per upgrade level 0..3.
-struct cBalance {
-  cBalance();
-
-  std::vector<vek::i32> waterVolume;
-  vek::f32 pumpTime = 0.3f;
-  std::vector<vek::i32> binVolume;
-  std::vector<vek::f32> gardenerSpeed;
-  std::vector<vek::f32> wateringTime;
-  std::vector<vek::f32> weedingTime;
-  std::vector<vek::f32> binTime;
-  vek::i32 ostrichPrice = 300;
-  vek::i32 goatPrice = 100;
-  vek::i32 hivePrice = 200;
-  vek::i32 peacockPrice = 400;
-};
+#include "game/app/balance_record.h"
 
 // Makes the 21 wares in id order; display names come from the game's text table as it is now.
 void BuildProductTable();

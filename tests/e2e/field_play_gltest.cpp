@@ -324,6 +324,17 @@ TEST_F(FieldPlay, TheScriptInterfaceAsTheProgramRegistersIt) {
     return out;
   };
   EXPECT_EQ(global("tags"), "1100101010");
+  // The balance record, as the play field holds it.
+  ASSERT_TRUE(script->DoString("local b = theGame:gb() balance = b:GetFloat(0, 1) .. ',' .. b.goatPrice", "@gb"));
+  EXPECT_EQ(global("balance"), "310,100");
+  // The 22 game windows were made in the application's order, from the built data set.
+  std::vector<std::string> made;
+  const std::vector<std::string> table(std::begin(kGameWindows), std::end(kGameWindows));
+  vek::cGUI* gui = game->GetGUI();
+  for (unsigned id = 0; id < gui->GetWindowCount(); ++id)
+    if (vek::cWindow* w = gui->GetWindowById(id); w && std::count(table.begin(), table.end(), w->GetName()))
+      made.push_back(w->GetName());
+  EXPECT_EQ(made, table);
   EXPECT_EQ(global("work"), "0,1");
   auto* island = dynamic_cast<cIsland*>(garden->m_pIsland);
   ASSERT_NE(island, nullptr);

@@ -80,8 +80,10 @@ class GameStart : public ::testing::Test {
 
 TEST_F(GameStart, EveryStageEndsCleanlyOnSigterm) {
   // Each stage finds a hostile settings file: one that never ends, another user's that would
-  // run a command, one that others may write. Each start refuses it in one line naming it,
-  // goes on with the defaults, and never writes over it (no profile exists).
+  // run a command, one that others may write. Each start refuses it in one line naming it and
+  // goes on with the defaults. The two ended before loading is complete have no player yet and
+  // leave the file as it was; the one ended at the main menu, where the first start has made
+  // the user's profile, ends by writing its own settings in the refused file's place.
   const std::string marker = tmp.path() + "/marker";
   const std::string values = "Settings = { windowed = true, width = 640 }\n";
   const bool root = ::geteuid() == 0;
@@ -112,7 +114,13 @@ TEST_F(GameStart, EveryStageEndsCleanlyOnSigterm) {
     EXPECT_NE(log.find(s.why, at), std::string::npos) << log.substr(at, 300);
     EXPECT_LT(at, log.find("Show splash screen..."));
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_EQ(vektest::ReadFileText(settingsPath), s.settings);
+    if (&s == &stages[2]) {
+      EXPECT_NE(vektest::ReadFileText(settingsPath).find("written by the game"), std::string::npos);
+      EXPECT_EQ(fs::status(settingsPath).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    } else {
+      EXPECT_EQ(vektest::ReadFileText(settingsPath), s.settings);
+    }
     // A hang would never get here; a loaded machine gets its time. The splash comes right
     // after the settings are read; the later stages wait for paced frames.
     if (&s == &stages[0]) {
@@ -132,9 +140,8 @@ TEST_F(GameStart, EveryStageEndsCleanlyOnSigterm) {
   }
   // The game's own pictures load without a word about their sizes.
   EXPECT_EQ(log.find("NPOT texture"), std::string::npos) << log;
-  // A fresh install: no profile was made, so nothing was written for one.
-  EXPECT_FALSE(fs::exists(settingsPath));
-  EXPECT_TRUE(!fs::exists(AppDir() + "/profile") || fs::is_empty(AppDir() + "/profile"));
+  // A fresh install that reached the main menu plays as the user: the login name's profile.
+  EXPECT_TRUE(fs::exists(AppDir() + "/profile/plr000/player.dat"));
   // The game's own folders are made for this user alone (the first two were planted above).
   for (const char* folder : {"/cache", "/profile"}) {
     const fs::perms perms = fs::status(AppDir() + folder).permissions();

@@ -1,13 +1,15 @@
 // The real program played as a player plays it: only input events through its window, the
 // places to click asked of the running game (its test queries), screenshots of every stage
-// under build/screenshots/. A fresh install makes its profile and reaches the main menu; a run
+// under build/screenshots/. A fresh install greets the user by the login name at once; a run
 // killed without warning starts again with the last completed save, and Exit ends the game.
 // Then the first game: the opening comic, the island's first tip, level 1 from its marker,
 // played by following the lesson's hints to its finish and payment, the island's after-level
 // sequence with the level's building, the escape menu to quit, and a new start that goes on
 // at level 2 with the bank and upgrades it had.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,21 +111,15 @@ class Playthrough : public playthrough::GameRun {
 
 TEST_F(Playthrough, FreshInstallKilledRunAndTheFirstLevelPlayedThroughToTheNextStart) {
   StartGame();
-  // A fresh install asks who is playing; the new profile is made by name.
-  ASSERT_TRUE(WaitShown("profile_select")) << Ask("shown");
-  Shot("01_profile_select");
-  Click("profile_select", "btAdd");
-  ASSERT_TRUE(WaitShown("profile_add")) << Ask("shown");
-  // The field offers the account's name: erased, then the player's own typed.
-  for (int i = 0; i < 24; ++i) EXPECT_EQ(Ask("key Backspace"), "ok");
-  EXPECT_EQ(Ask("text Ann"), "ok");
-  Shot("02_profile_add");
-  Click("profile_add", "ok");
-  ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return !Shown("profile_add"); })) << Ask("shown");
-  Shot("03_profile_made");
-  Click("profile_select", "btOk");
-  ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return !Shown("profile_select") && Shown("main"); })) << Ask("shown");
-  Shot("04_main_menu");
+  // A fresh install asks nothing: the main menu greets the user by the login name, whose
+  // profile is made and written already.
+  ASSERT_TRUE(WaitShown("main")) << Ask("shown");
+  ASSERT_TRUE(q.WaitSettled());
+  EXPECT_EQ(Ask("shown"), "ok main");
+  const passwd* pw = ::getpwuid(::getuid());
+  const std::string login = pw && pw->pw_name ? std::string(pw->pw_name).substr(0, 10) : std::string();
+  EXPECT_NE(Ask("words main").find("Welcome, " + login + "!"), std::string::npos) << Ask("words main");
+  Shot("01_first_start");
   const std::string saved = ProfileSave();
   ASSERT_FALSE(saved.empty()) << "no profile was saved:\n" << Tree();
   const std::string before = vektest::ReadFileText(saved);

@@ -1,10 +1,13 @@
 // The title menus played on the real program with mouse and keyboard events (offscreen video,
 // dummy audio, its own folders), the places to click asked of the running game (its test
-// queries): a fresh install asks for a name, the new player is greeted, the options change the
+// queries): a fresh install greets the user by the login name, a player of her own name is
+// added through the profile windows and greeted, the options change the
 // music volume and the window mode, and the game ends through the exit question. A second
 // start finds the player and the options. Each screen is saved as build/screenshots/title_*.png.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -53,6 +56,11 @@ class TitleMenus : public ::testing::Test {
     EXPECT_NE(log.find("</html>"), std::string::npos) << "the log was closed";
     EXPECT_EQ(log.find("class='error'"), std::string::npos) << log;
   }
+  // The user's login name as a profile takes it (at most 10 characters).
+  static std::string LoginName() {
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw && pw->pw_name ? std::string(pw->pw_name).substr(0, 10) : std::string();
+  }
   static double Number(const std::string& settings, const std::string& name) {
     const size_t at = settings.find(name + " = ");
     return at == std::string::npos ? -1.0 : std::stod(settings.substr(at + name.size() + 3));
@@ -66,18 +74,18 @@ TEST_F(TitleMenus, NewPlayerOptionsAndExitThenASecondStartKeepsThem) {
   {
     vektest::ChildProcess game;
     Start(game, "first.txt");
-    // A fresh install: the profile creation comes up with the account's name in the field.
+    // A fresh install asks nothing: the main menu greets the user by the login name.
+    ASSERT_TRUE(q.WaitShown("main")) << q.Ask("shown");
+    ASSERT_TRUE(q.WaitSettled());
+    EXPECT_EQ(q.Ask("shown"), "ok main");
+    EXPECT_NE(q.Ask("words main").find("Welcome, " + LoginName() + "!"), std::string::npos) << q.Ask("words main");
+    Shot("1_first_start");
+    // Ann would rather play under her own name: a new player through the profile windows.
+    Click("main", "btProfile");
+    ASSERT_TRUE(q.WaitShown("profile_select")) << q.Ask("shown");
+    Click("profile_select", "btAdd");
     ASSERT_TRUE(q.WaitShown("profile_add")) << q.Ask("shown");
     ASSERT_TRUE(q.WaitSettled());
-    Shot("1_new_player");
-    // With no player yet there is no way back: Escape says that a name is wanted first.
-    ASSERT_EQ(q.Ask("key Escape"), "ok");
-    ASSERT_TRUE(q.WaitShown("messagebox")) << q.Ask("shown");
-    EXPECT_NE(q.Ask("words messagebox").find("needs a gardener"), std::string::npos) << q.Ask("words messagebox");
-    Shot("1_name_wanted");
-    ASSERT_EQ(q.Ask("key Escape"), "ok");
-    ASSERT_TRUE(q.WaitGone("messagebox")) << q.Ask("shown");
-    EXPECT_TRUE(q.Shown("profile_add")) << q.Ask("shown");
     for (int i = 0; i < 16; ++i) ASSERT_EQ(q.Ask("key Backspace"), "ok");
     ASSERT_EQ(q.Ask("text Ann"), "ok");
     Shot("2_name_typed");
@@ -88,6 +96,7 @@ TEST_F(TitleMenus, NewPlayerOptionsAndExitThenASecondStartKeepsThem) {
     Click("profile_select", "btOk");
     ASSERT_TRUE(q.WaitGone("profile_select")) << q.Ask("shown");
     ASSERT_TRUE(q.WaitShown("main")) << q.Ask("shown");
+    EXPECT_NE(q.Ask("words main").find("Welcome, Ann!"), std::string::npos) << q.Ask("words main");
     Shot("4_main_menu");
 
     Click("main", "btOptions");
@@ -137,7 +146,7 @@ TEST_F(TitleMenus, NewPlayerOptionsAndExitThenASecondStartKeepsThem) {
     fs::remove(AppDir() + "/_log.html");
     vektest::ChildProcess game;
     Start(game, "second.txt");
-    EXPECT_NE(Log().find("Found 1 Player profiles"), std::string::npos);
+    EXPECT_NE(Log().find("Found 2 Player profiles"), std::string::npos);
     ASSERT_TRUE(vektest::WaitFor(60.0, [&] { return q.Shown("main") || q.Shown("profile_select"); }))
         << q.Ask("shown");
     Shot("8_second_start");

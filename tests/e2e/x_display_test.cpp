@@ -3,6 +3,9 @@
 // 1024 x 768), then with openbox, which grants it. Whatever the window got, the picture fills it
 // with its aspect kept (black bars beside it), and the real pointer clicked on a button's centre
 // presses that button. On the way "In a window" is switched off and on with the pointer.
+// Screenshots taken between frames (the test query, as a script or the console takes them) and
+// by the Print key hold the picture the window shows; an X server that goes away under the game
+// ends it at once with its saves written and exit code 1.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/image.h"
+#include "engine/files/image_codecs.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/playthrough.h"
 
@@ -20,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #endif
 
 namespace {
@@ -337,6 +343,76 @@ TEST_F(XDisplay, ThePictureFillsTheWindowItGotWithOrWithoutAWindowManager) {
   ASSERT_TRUE(q.WaitShown("main")) << Ask("shown");
 
   EndGame();
+}
+
+// The mean brightness of a screenshot file (0 black .. 255 white), copied to
+// build/screenshots/xdisplay_<name>.png for people to look at; -1 when it cannot be read.
+double ShotBrightness(const std::string& path, const std::string& name) {
+  const std::string bytes = vektest::ReadFileText(path);
+  vek::cImage image;
+  if (bytes.empty() ||
+      vek::ReadPNG(image, reinterpret_cast<const vek::u8*>(bytes.data()), bytes.size(), "shot") != 0 ||
+      image.GetFormat().id != vek::u32(vek::e_PixRGB) || image.GetLevelSize(0) == 0)
+    return -1.0;
+  vektest::SaveScreenshot(image.GetLevel(0), static_cast<int>(image.GetWidth()), static_cast<int>(image.GetHeight()),
+                          "xdisplay_" + name);
+  double sum = 0;
+  for (vek::u32 i = 0; i < image.GetLevelSize(0); ++i) sum += image.GetLevel(0)[i];
+  return sum / image.GetLevelSize(0);
+}
+
+TEST_F(XDisplay, ScreenshotsBetweenFramesAndByThePrintKeyHoldThePictureShown) {
+  if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb to run an X server: bash .ci/install test";
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(StartGameOnDisplay());
+  const std::string desktop = tmp.path() + "/home/Desktop";
+  const double screen = Brightness(Capture("main_for_shots"), WindowBox());
+  ASSERT_GT(screen, 12.0) << "the main menu is not on the screen";
+
+  // Taken between frames, as a script or the console takes one.
+  ASSERT_EQ(Ask("shot"), "ok") << Log();
+  ASSERT_TRUE(std::filesystem::exists(desktop + "/vek00.png"));
+  EXPECT_NEAR(ShotBrightness(desktop + "/vek00.png", "shot_between_frames"), screen, screen / 4) << "a black shot?";
+
+  // The player's Print key, with the pointer over the window.
+  const Box win = WindowBox();
+  XTestFakeMotionEvent(m_X, -1, win.x + win.w / 2, win.y + win.h / 2, CurrentTime);
+  const KeyCode print = XKeysymToKeycode(m_X, XK_Print);
+  ASSERT_NE(print, 0);
+  XTestFakeKeyEvent(m_X, print, True, CurrentTime);
+  XTestFakeKeyEvent(m_X, print, False, CurrentTime);
+  XFlush(m_X);
+  ASSERT_TRUE(vektest::WaitFor(30.0, [&] { return std::filesystem::exists(desktop + "/vek01.png"); })) << Log();
+  q.Frames(2);
+  EXPECT_NEAR(ShotBrightness(desktop + "/vek01.png", "shot_print_key"), screen, screen / 4) << "a black shot?";
+  EXPECT_EQ(Count("Creating Screen Shot vek00.png... Ok"), 1) << Log();
+  EXPECT_EQ(Count("Creating Screen Shot vek01.png... Ok"), 1) << Log();
+  EndGame();
+}
+
+TEST_F(XDisplay, AnXServerThatGoesAwayEndsTheGameWithItsSavesWritten) {
+  if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb to run an X server: bash .ci/install test";
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(StartGameOnDisplay());
+  // Nothing written yet that only the end writes: the settings.
+  const std::string settings = AppDir() + "/conf/settings.lua";
+  ASSERT_FALSE(std::filesystem::exists(settings));
+  ASSERT_TRUE(std::filesystem::exists(AppDir() + "/profile/plr000/player.dat"));
+  const std::string profileBefore = vektest::ReadFileText(AppDir() + "/profile/plr000/player.dat");
+
+  // The server ends without a word (the test's own connection goes first).
+  XCloseDisplay(m_X);
+  m_X = nullptr;
+  m_Server.Signal(SIGKILL);
+  m_Server.Wait(10.0);
+  ASSERT_TRUE(vektest::WaitFor(2.0, [&] { return !game.Running(); })) << "the game goes on without its display";
+  EXPECT_EQ(game.Wait(1.0), 1);
+  q.Close();
+  const std::string log = Log();
+  EXPECT_NE(log.find("The display is gone: saving the game and ending"), std::string::npos) << log;
+  EXPECT_NE(log.find("Saved. Ending without a display"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(settings));
+  EXPECT_FALSE(vektest::ReadFileText(AppDir() + "/profile/plr000/player.dat").empty()) << profileBefore.size();
 }
 
 #else

@@ -112,8 +112,8 @@ TEST_F(GuiTest, RoutingWalksFromTheTopAndModalWindowsEndIt) {
 }
 
 // A window that answers one kind of input by switching windows (it shows `target`, as a menu
-// that goes back to the one below it does, or with no target hides itself) and reports the
-// input as not taken.
+// that goes back to the one below it does, or with no target hides itself, as a window that
+// is not ready does on Escape) and reports the input as not taken.
 class SwitchingFunction : public RecordingFunction {
  public:
   SwitchingFunction(std::vector<WndMsg>* log, vek::u32 message, std::string target)
@@ -135,27 +135,29 @@ class SwitchingFunction : public RecordingFunction {
   std::string m_Target;
 };
 
-TEST_F(GuiTest, InputThatSwitchedWindowsIsOneActionAndGoesNoFurther) {
+TEST_F(GuiTest, AnEscapeThatBringsAWindowUpGoesNoFurtherOtherInputNeedsAResultOfOne) {
   struct Case {
     const char* what;
     const char* target;  // shown by the upper window; empty: it hides itself
-    int event;           // 0 key, 1 character, 2 button, 3 mouse move
+    int event;           // 0 Escape, 1 Enter, 2 character, 3 button, 4 mouse move
     bool taken;
     std::vector<unsigned> reached;
   };
   const Case cases[] = {
-      {"key brings the lower window back", "lower", 0, true, {2}},
-      {"key closes the window", "", 0, true, {2}},
-      {"character", "lower", 1, true, {2}},
-      {"button", "lower", 2, true, {2}},
-      {"a move is no action", "", 3, false, {2, 1}},
+      {"Escape brings the lower window back", "lower", 0, true, {2}},
+      {"Escape that only hides its window goes on below", "", 0, false, {2, 1}},
+      {"another key", "lower", 1, false, {2, 1}},
+      {"character", "lower", 2, false, {2, 1}},
+      {"button", "lower", 3, false, {2, 1}},
+      {"mouse move", "", 4, false, {2, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     MakeWindow("lower", true);
-    const vek::u32 codes[] = {vek::e_wndKeyDown, vek::e_wndChar, vek::e_wndLButtonDown, vek::e_wndMouseMove};
+    const vek::u32 codes[] = {vek::e_wndKeyDown, vek::e_wndKeyDown, vek::e_wndChar, vek::e_wndLButtonDown,
+                              vek::e_wndMouseMove};
     auto* switching = new SwitchingFunction(&log, codes[c.event], c.target);
     auto* upper = new vek::cWindow(gui, switching);
     upper->SetName("upper");
@@ -167,8 +169,9 @@ TEST_F(GuiTest, InputThatSwitchedWindowsIsOneActionAndGoesNoFurther) {
     bool taken = false;
     switch (c.event) {
       case 0: taken = gui->OnKeyDown(1); break;
-      case 1: taken = gui->OnChar('a'); break;
-      case 2: taken = gui->OnMouseButton(false, 0, 5, 5); break;
+      case 1: taken = gui->OnKeyDown(28); break;
+      case 2: taken = gui->OnChar('a'); break;
+      case 3: taken = gui->OnMouseButton(false, 0, 5, 5); break;
       default: taken = gui->OnMouseMove(5, 5); break;
     }
     EXPECT_EQ(taken, c.taken);

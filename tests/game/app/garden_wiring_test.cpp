@@ -190,14 +190,20 @@ TEST_F(GardenWiringTest, ALevelGivenUpForARestartIsBookedAsALevelsEnd) {
   EXPECT_TRUE(garden->Rules().Animations().IsHolesAnimationRunning());
 }
 
-TEST_F(GardenWiringTest, AFreshInstallHasAStandInThatTakesNoProfileNumber) {
+// Where no profile can be made (a file stands where the profiles' folder belongs) the game
+// plays on with a stand-in that takes no profile number and has no files; the first profile
+// made later replaces it everywhere.
+TEST_F(GardenWiringTest, AStandInWhereNoProfileCanBeMadeTakesNoProfileNumber) {
+  const std::string profiles = vek::GetPathToken(vek::e_AppPath) + "/profile";
+  std::filesystem::create_directories(vek::GetPathToken(vek::e_AppPath));
+  ASSERT_TRUE(vektest::WriteFileText(profiles, "not a folder"));
   StartGarden();
   RunToMainMenu();
   ASSERT_NE(CurrentPlayer(), nullptr);
   EXPECT_TRUE(garden->IsStandInPlayer(CurrentPlayer()));
   EXPECT_EQ(garden->GetPlayerCounter(), 0u);
   EXPECT_EQ(GardenServices()->GetProfilePath(-1), "");
-  // The first profile the window makes replaces it everywhere.
+  std::filesystem::remove(profiles);
   cPlayer* made = garden->GetWindowHost().Players().CreatePlayer("Cid");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetFolder(), "plr000");
@@ -259,7 +265,7 @@ TEST_F(GardenWiringTest, TheBiggerBasketsTipWaitsForAFullBasket) {
 TEST_F(GardenWiringTest, AScriptStartsALevelOnlyWithAProfileAndAField) {
   StartGarden();
   RunToMainMenu();
-  // A fresh install: the stand-in plays no level.
+  // No play field: no level starts.
   EXPECT_EQ(Eval("theGame:StartLevel(2)"), "false");
   WriteProfile("plr000", "Ann");
   garden->GetWindowHost().Players().LoadPlayers();

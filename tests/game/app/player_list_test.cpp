@@ -74,6 +74,27 @@ TEST_F(PlayerListTest, NamesThatDifferOnlyInCaseAreToldApartByFolder) {
   }
 }
 
+// Choosing the row of the player who plays already changes nothing: no save is loaded over
+// the game in progress. Another row (and the same one afterwards) changes the player.
+TEST_F(PlayerListTest, TheCurrentPlayersOwnRowChangesNothing) {
+  fs::remove_all(Profiles());
+  Write("plr000", "Ann", 2);
+  Write("plr001", "Bob", 3);
+  cPlayerList list;
+  ASSERT_EQ(list.LoadPlayers(), 2u);
+  std::vector<std::string> changes;
+  list.SetCurrentListener([&](cPlayer* leaving, cPlayer* coming) {
+    changes.push_back((leaving ? leaving->GetName() : "-") + ">" + (coming ? coming->GetName() : "-"));
+  });
+  ASSERT_TRUE(list.ChangePlayerByFolder("plr000"));
+  list.GetCurrent()->levelProgress = 9;  // progress not written anywhere yet
+  EXPECT_TRUE(list.ChangePlayerByFolder("plr000"));
+  EXPECT_EQ(list.GetCurrent()->levelProgress, 9);
+  ASSERT_TRUE(list.ChangePlayerByFolder("plr001"));
+  ASSERT_TRUE(list.ChangePlayerByFolder("plr000"));
+  EXPECT_EQ(changes, (std::vector<std::string>{"->Ann", "Ann>Bob", "Bob>Ann"}));
+}
+
 TEST_F(PlayerListTest, AFolderThatHoldsSomeoneElsesProfileIsNotDeleted) {
   struct Case {
     const char* what;

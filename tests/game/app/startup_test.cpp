@@ -1,6 +1,7 @@
 // The game object's road from start-up to the main menu and its end: the order of its steps,
-// the script globals, the settings functions, the stand-in player of a fresh install, and the
-// settings and profile that a second start finds.
+// the script globals, the settings functions, the login name's profile of a fresh install (or
+// a stand-in where none can be written), and the settings and profiles that a second start
+// finds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_F(StartupTest, FromStartToMainMenuInOrder) {
   for (size_t i = 1; i < ids.size(); ++i) EXPECT_LT(std::stoi(ids[i - 1]), std::stoi(ids[i])) << i;
   EXPECT_NE(ids[0], "0");
   EXPECT_TRUE(game->GetGUI()->IsWindowShown("main"));
-  EXPECT_EQ(vektest::LuaStrings(L, "calls"), (std::vector<std::string>{"settings:", "window:main", "autoexec"}));
+  EXPECT_EQ(vektest::LuaStrings(L, "calls"), (std::vector<std::string>{"settings:Tester", "window:main", "autoexec"}));
 
   const std::string log = LogText();
   size_t at = 0;
@@ -134,18 +135,33 @@ TEST_F(StartupTest, SmallDesktopTurnsAWindowedGameFullScreen) {
   EXPECT_EQ(h, 768);
 }
 
-TEST_F(StartupTest, FreshInstallLeavesNoNamelessProfileAndWritesNoSettings) {
-  StartGarden();
-  RunToMainMenu();
-  // A current player exists for the game, but it is no profile: not listed, never written.
-  ASSERT_NE(garden->GetCurrentPlayer(), nullptr);
-  EXPECT_TRUE(garden->IsStandInPlayer(garden->GetCurrentPlayer()));
-  EXPECT_EQ(garden->GetPlayerCount(), 0u);
-  EXPECT_EQ(garden->GetName(), "");
-  EndGarden();
-  EXPECT_FALSE(fs::exists(App("profile")) && !fs::is_empty(App("profile")));
-  EXPECT_EQ(Eval("written"), "nil");
-  EXPECT_FALSE(fs::exists(App("conf/settings.lua")));
+// A fresh install plays at once as the user: a listed profile named after the login name,
+// written whole before the main menu shows. Where no profile can be written (a file stands
+// where the profiles' folder belongs) the game still runs, with a stand-in that is never
+// listed or written, and no settings are written for it.
+TEST_F(StartupTest, FreshInstallPlaysAsTheLoginNameOrAStandInWhereNothingCanBeWritten) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "no profile folder possible");
+    fs::remove_all(App("profile"));
+    fs::remove_all(App("conf"));
+    if (!writable) {
+      ASSERT_TRUE(vektest::WriteFileText(App("profile"), "not a folder"));
+    }
+    ASSERT_TRUE(Run("written = nil"));
+    StartGarden();
+    RunToMainMenu();
+    ASSERT_NE(garden->GetCurrentPlayer(), nullptr);
+    EXPECT_EQ(garden->IsStandInPlayer(garden->GetCurrentPlayer()), !writable);
+    EXPECT_EQ(garden->GetPlayerCount(), writable ? 1u : 0u);
+    EXPECT_EQ(garden->GetName(), writable ? "Tester" : "");
+    if (writable) {
+      EXPECT_EQ(dynamic_cast<cPlayer*>(garden->GetCurrentPlayer())->GetFolder(), "plr000");
+      EXPECT_TRUE(fs::exists(App("profile/plr000/player.dat")));
+    }
+    EndGarden();
+    EXPECT_EQ(Eval("written"), writable ? App("conf/settings.lua") : "nil");
+    ASSERT_TRUE(Run("theGame = nil"));
+  }
 }
 
 TEST_F(StartupTest, ASecondStartFindsTheProfileAndTheSettings) {
@@ -154,27 +170,29 @@ TEST_F(StartupTest, ASecondStartFindsTheProfileAndTheSettings) {
   fs::remove(Data("gui/main.lua"));
   StartGarden();
   RunToMainMenu();
+  // The first start made the login name's profile; Ann adds hers and plays.
   MakeProfile("Ann");
   EXPECT_FALSE(garden->IsStandInPlayer(garden->GetCurrentPlayer()));
-  EXPECT_EQ(garden->GetPlayerCount(), 1u);
+  EXPECT_EQ(garden->GetPlayerCount(), 2u);
   ASSERT_TRUE(Run("GetSound():SetVolume(2, 0.25) theGame.m_Settings.fMouseSpeed = 0.75"));
   EndGarden();
   const std::string settings = vektest::ReadFileText(App("conf/settings.lua"));
   EXPECT_NE(settings.find("player = \"Ann\""), std::string::npos) << settings;
   EXPECT_TRUE(fs::exists(App("profile/plr000/player.dat")));
+  EXPECT_TRUE(fs::exists(App("profile/plr001/player.dat")));
 
-  // The next start: the profile is listed and current, the settings are back.
+  // The next start: the profiles are listed, Ann's is current, the settings are back.
   ASSERT_TRUE(Run("GetSound():SetVolume(2, 0.5) theGame = nil Settings = nil"));
   StartGarden();
   RunToMainMenu();
-  EXPECT_EQ(garden->GetPlayerCount(), 1u);
+  EXPECT_EQ(garden->GetPlayerCount(), 2u);
   EXPECT_EQ(garden->GetName(), "Ann");
   EXPECT_FALSE(garden->IsStandInPlayer(garden->GetCurrentPlayer()));
   EXPECT_EQ(Eval("GetSound():GetVolume(2)"), "0.25");
   EXPECT_EQ(Eval("theGame.m_Settings.fMouseSpeed"), "0.75");
   // A new profile takes the next folder.
   MakeProfile("Bob");
-  EXPECT_EQ(dynamic_cast<cPlayer*>(garden->GetCurrentPlayer())->GetFolder(), "plr001");
+  EXPECT_EQ(dynamic_cast<cPlayer*>(garden->GetCurrentPlayer())->GetFolder(), "plr002");
 }
 
 TEST_F(StartupTest, WriteSettingsGetsTheSettingsPathWithACurrentProfile) {

@@ -41,12 +41,16 @@ TEST_F(Hint, CentredMessageWithAndWithoutTheCloseButton) {
   const rectf blocking = R("frame");
   EXPECT_FLOAT_EQ(blocking.x, (1024.0f - blocking.w) / 2.0f);
   EXPECT_FLOAT_EQ(blocking.y, (768.0f - blocking.h) / 2.0f);
-  // The button stands on the frame where the layout put it.
-  EXPECT_FLOAT_EQ(R("close").x - blocking.x, 110.0f);
+  // The button and the show box stand on the frame where the layout put them.
+  EXPECT_FLOAT_EQ(R("close").x - blocking.x, 196.0f);
   EXPECT_FLOAT_EQ(R("close").y - blocking.y, 28.0f);
+  EXPECT_TRUE(Visible("show"));
+  EXPECT_FLOAT_EQ(R("show").x - blocking.x, 24.0f);
+  EXPECT_FLOAT_EQ(R("show").y - blocking.y, 34.0f);
 
   hint->PlaceCentered("Plant the seeds.", false);
   EXPECT_FALSE(Visible("close"));
+  EXPECT_FALSE(Visible("show"));
   const rectf plain = R("frame");
   // Without its button row the frame is shorter by the row, and the text takes its place.
   EXPECT_FLOAT_EQ(blocking.h - plain.h, 90.0f - 28.0f);
@@ -215,7 +219,30 @@ TEST_F(Hint, ShowPlaysTheSoundAndHidingForgetsTheTrainingStep) {
 }
 
 TEST_F(Hint, TheShowBoxTurnsHintsOffEitherWay) {
-  auto* box = new cCheckBoxCtrl("show", Window("hint"));
+  // The layout's own box, ticked whenever a hint shows.
+  auto* box = dynamic_cast<cCheckBoxCtrl*>(Window("hint")->GetControl(Window("hint")->FindControl("show")));
+  ASSERT_NE(box, nullptr);
+  box->SetCheck(false);
+  host->SetHintsEnabled(1);
+  RulesHost()->SetTraining(1);
+  hint->PlaceCentered("Plant the seeds.", true);
+  gui->ShowWindow("hint");
+  Settle();
+  EXPECT_TRUE(box->IsChecked());
+  ASSERT_TRUE(Visible("show"));
+  // The player clicks it.
+  host->calls.clear();
+  const rectf r = box->GetRect();
+  const int x = static_cast<int>(r.x + r.w / 2), y = static_cast<int>(r.y + r.h / 2);
+  gui->OnMouseMove(x, 768 - y);
+  gui->OnMouseButton(false, 0, x, 768 - y);
+  gui->OnMouseButton(true, 0, x, 768 - y);
+  Step();
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_EQ(host->GetHintsEnabled(), 0);
+  EXPECT_EQ(RulesHost()->GetTraining(), 0);
+  EXPECT_EQ(host->calls, std::vector<std::string>{"CloseHint"});
+  // Either state it turns to does the same.
   for (vek::u32 state : {0u, 1u}) {
     host->SetHintsEnabled(1);
     RulesHost()->SetTraining(1);
