@@ -738,6 +738,9 @@ bool GameRun::DeliverBin() {
     ClickAt(car.x + car.w * at[0] / 8, car.y + car.h * at[1] / 8);
     WaitIdle();
     if (vektest::WaitFor(10.0, [&] { return Bin().empty(); })) return true;
+    // A lesson that came up meanwhile took the player's attention (the gardener dropped the
+    // trip): the caller answers it, and the basket goes on a later turn.
+    if (LessonNow().hint >= 0) return false;
   }
   return false;
 }
