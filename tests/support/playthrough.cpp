@@ -517,10 +517,10 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // The animals' grass and the bees' flowers, where TendAnimals sowed them: watered and
     // weeded, never harvested nor sown over.
     auto food = [&](const FieldObject& p) {
-      for (const auto& at : {grassAt, flowersAt})
-        if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
-          return true;
-      return false;
+      auto near = [&](const std::pair<int, int>& at) {
+        return at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8;
+      };
+      return near(flowersAt) || std::any_of(grassAt.begin(), grassAt.end(), near);
     };
     // Plants of the wanted sorts are tended; the others are left (or sown over).
     const auto plants = Objects(e_TypePlant);
@@ -696,13 +696,26 @@ bool GameRun::TendAnimals() {
       if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) continue;
       ClickAt(x + w / 2, y + h / 2);
       vektest::WaitFor(30.0, [&] { return !Objects(kKinds[kind].type).empty(); });
+      std::cerr << "bought the animal for " << kKinds[kind].ware << ": " << Ask("profile") << "\n";
       return true;
     }
     // Food: grass for the grazing animals when one is hungry, flowers beside the hive.
     if (kind == 2) {
       if (!foodStands(flowersAt) && sow(1, "free cell hive", &flowersAt)) return true;
-    } else if (animals[0].state == 3 && !foodStands(grassAt) && sow(0, "free cell", &grassAt)) {
-      return true;
+    } else if (animals[0].state == 3) {
+      // Each grazing animal that is hungry eats a grass of its own (one already taken by
+      // another is left to it): a new one is sown while fewer stand than animals hunger.
+      int hungry = 0, standing = 0;
+      for (unsigned type : {e_TypeOstrich, e_TypeGoat, e_TypePeacock})
+        for (const auto& a : Objects(type)) hungry += a.state == 3 ? 1 : 0;
+      grassAt.erase(std::remove_if(grassAt.begin(), grassAt.end(), [&](const auto& at) { return !foodStands(at); }),
+                    grassAt.end());
+      standing = static_cast<int>(grassAt.size());
+      std::pair<int, int> at;
+      if (standing < hungry && sow(0, "free cell", &at)) {
+        grassAt.push_back(at);
+        return true;
+      }
     }
     if (room == 0) continue;
     // What it gives, into the basket.

@@ -180,8 +180,10 @@ class GameRun : public ::testing::Test {
   void PlayOpeningToIsland();
 
   std::set<int> lessonShots;
-  // Where TendAnimals sowed the grazing animals' grass and the bees' flowers last.
-  std::pair<int, int> grassAt{-1000, -1000}, flowersAt{-1000, -1000};
+  // Where TendAnimals sowed the grazing animals' grass (each patch still standing) and the
+  // bees' flowers last.
+  std::vector<std::pair<int, int>> grassAt;
+  std::pair<int, int> flowersAt{-1000, -1000};
   bool tipShots = false;
   std::string shotPrefix;
   std::string shotName = "busy";
