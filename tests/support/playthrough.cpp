@@ -494,6 +494,8 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
                 << "\n";
     }
     if (AnswerHint()) continue;
+    // A hungry animal is fed before anything else: it starves while the field is tended.
+    if (FeedAnimals()) continue;
     const auto tasks = Tasks();
     if (tasks.empty() && !first) {
       // Every task met: the car finishes its trip, and the level ends.
@@ -641,7 +643,42 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
   return done;
 }
 
+bool GameRun::FeedAnimals() {
+  // Each hungry grazing animal eats a grass of its own; one that another animal eats is not
+  // left for it.
+  int hungry = 0, eating = 0;
+  for (unsigned type : {e_TypeOstrich, e_TypeGoat, e_TypePeacock})
+    for (const auto& a : Objects(type)) {
+      hungry += a.state == 3 ? 1 : 0;
+      eating += a.state == 4 ? 1 : 0;
+    }
+  if (hungry == 0) return false;
+  const auto plants = Objects(e_TypePlant);
+  auto stands = [&](const std::pair<int, int>& at) {
+    for (const auto& p : plants)
+      if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
+        return true;
+    return false;
+  };
+  grassAt.erase(std::remove_if(grassAt.begin(), grassAt.end(), [&](const auto& at) { return !stands(at); }),
+                grassAt.end());
+  if (static_cast<int>(grassAt.size()) - eating >= hungry) return false;
+  std::istringstream in(Ask("item garden grass 0"));
+  std::string ok;
+  int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+  if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) return false;
+  std::istringstream cell(Ask("spot free cell"));
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  if (!(cell >> ok >> fx >> fy >> fw >> fh) || ok != "ok") return false;
+  ClickAt(x + w / 2, y + h / 2);
+  ClickAt(fx + fw / 2, fy + fh / 2);
+  WaitIdle();
+  grassAt.emplace_back(fx + fw / 2, fy + fh / 2);
+  return true;
+}
+
 bool GameRun::TendAnimals() {
+  if (FeedAnimals()) return true;
   const auto tasks = Tasks();
   struct Kind {
     const char* ware;
@@ -702,20 +739,6 @@ bool GameRun::TendAnimals() {
     // Food: grass for the grazing animals when one is hungry, flowers beside the hive.
     if (kind == 2) {
       if (!foodStands(flowersAt) && sow(1, "free cell hive", &flowersAt)) return true;
-    } else if (animals[0].state == 3) {
-      // Each grazing animal that is hungry eats a grass of its own (one already taken by
-      // another is left to it): a new one is sown while fewer stand than animals hunger.
-      int hungry = 0, standing = 0;
-      for (unsigned type : {e_TypeOstrich, e_TypeGoat, e_TypePeacock})
-        for (const auto& a : Objects(type)) hungry += a.state == 3 ? 1 : 0;
-      grassAt.erase(std::remove_if(grassAt.begin(), grassAt.end(), [&](const auto& at) { return !foodStands(at); }),
-                    grassAt.end());
-      standing = static_cast<int>(grassAt.size());
-      std::pair<int, int> at;
-      if (standing < hungry && sow(0, "free cell", &at)) {
-        grassAt.push_back(at);
-        return true;
-      }
     }
     if (room == 0) continue;
     // What it gives, into the basket.
