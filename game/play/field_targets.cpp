@@ -101,15 +101,13 @@ bool FindFieldTarget(cLevel& level, const vek::string& target, vek::f32* rect) {
       if (o->IsType(e_TypeOstrich) || o->IsType(e_TypeGoat) || o->IsType(e_TypePeacock))
         if (auto* a = dynamic_cast<const cAnimal*>(o); a && (!grazer || (a->GetState() == 3 && grazer->GetState() != 3)))
           grazer = a;
+    // With every such cell taken (an egg lying there, grass sown before) none is offered.
     const std::vector<cCell> ways = grazer ? grazer->Ways() : std::vector<cCell>{};
-    for (const bool reachable : {true, false}) {
-      if (reachable && !grazer) continue;
-      for (int i = 1; i < level.GetGrid().rows; ++i)
-        for (int j = 8; j >= 0; --j)
-          if (IsFree(level, {i, j}) && level.GetCellValue(i, j) != 0.0f &&
-              (!reachable || !grazer->FirstStep(ways, {i, j}).IsSentinel()))
-            return PutCell(level, {i, j}, rect);
-    }
+    for (int i = 1; i < level.GetGrid().rows; ++i)
+      for (int j = 8; j >= 0; --j)
+        if (IsFree(level, {i, j}) && level.GetCellValue(i, j) != 0.0f &&
+            (!grazer || !grazer->FirstStep(ways, {i, j}).IsSentinel()))
+          return PutCell(level, {i, j}, rect);
     return false;
   }
   if (target == "free cell hive") {

@@ -157,6 +157,12 @@ TEST_F(FieldTargetsTest, FreeCellIsOneTheGrazingAnimalCanWalkTo) {
   ASSERT_EQ(peacock->GetState(), 3);
   ASSERT_TRUE(Find("free cell", &r));
   ExpectRect(r, cellRect(1, 3), "the hungry peacock's pen");
+  // Its pen full, no cell is lit at all: none outside it, where the peacock would starve.
+  for (int i = 1; i < cLevel::kRows; ++i)
+    for (int j = 0; j <= 6; ++j)
+      if (level->GetCellValue(i, j) != 0.0f && level->FindObjectAt({i, j}, 0) == level->GetFirstObject())
+        Put(e_KindHole, {i, j});
+  EXPECT_FALSE(Find("free cell", &r));
 }
 
 }  // namespace
