@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/world/animal.h"
 #include "game/world/level.h"
 #include "game/world/object.h"
 #include "game/world/plant.h"
@@ -92,10 +93,21 @@ bool FindFieldTarget(cLevel& level, const vek::string& target, vek::f32* rect) {
   if (target == "hive") return put(NthOfType(level, e_TypeHive, 0));
   if (target == "free cell") {
     // Rows from the second up, each from the right (past the tools' column) to the left; the
-    // grass is for the animals, so only open ground is offered, no bed or verge.
+    // grass is for the animals, so only open ground is offered, no bed or verge. A grazing
+    // animal on the field (a hungry one first) has its grass where it can walk to it: a cell
+    // outside its pen, or cut off by beds, would leave it to starve.
+    const cAnimal* grazer = nullptr;
+    for (cObject* o : level.GetRegistry())
+      if (o->IsType(e_TypeOstrich) || o->IsType(e_TypeGoat) || o->IsType(e_TypePeacock))
+        if (auto* a = dynamic_cast<const cAnimal*>(o); a && (!grazer || (a->GetState() == 3 && grazer->GetState() != 3)))
+          grazer = a;
+    // With every such cell taken (an egg lying there, grass sown before) none is offered.
+    const std::vector<cCell> ways = grazer ? grazer->Ways() : std::vector<cCell>{};
     for (int i = 1; i < level.GetGrid().rows; ++i)
       for (int j = 8; j >= 0; --j)
-        if (IsFree(level, {i, j}) && level.GetCellValue(i, j) != 0.0f) return PutCell(level, {i, j}, rect);
+        if (IsFree(level, {i, j}) && level.GetCellValue(i, j) != 0.0f &&
+            (!grazer || !grazer->FirstStep(ways, {i, j}).IsSentinel()))
+          return PutCell(level, {i, j}, rect);
     return false;
   }
   if (target == "free cell hive") {

@@ -494,6 +494,8 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
                 << "\n";
     }
     if (AnswerHint()) continue;
+    // A hungry animal is fed before anything else: it starves while the field is tended.
+    if (FeedAnimals()) continue;
     const auto tasks = Tasks();
     if (tasks.empty() && !first) {
       // Every task met: the car finishes its trip, and the level ends.
@@ -517,10 +519,10 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
     // The animals' grass and the bees' flowers, where TendAnimals sowed them: watered and
     // weeded, never harvested nor sown over.
     auto food = [&](const FieldObject& p) {
-      for (const auto& at : {grassAt, flowersAt})
-        if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
-          return true;
-      return false;
+      auto near = [&](const std::pair<int, int>& at) {
+        return at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8;
+      };
+      return near(flowersAt) || std::any_of(grassAt.begin(), grassAt.end(), near);
     };
     // Plants of the wanted sorts are tended; the others are left (or sown over).
     const auto plants = Objects(e_TypePlant);
@@ -641,7 +643,42 @@ Played GameRun::PlayField(double seconds, bool shotBusy, int stopAfterSales) {
   return done;
 }
 
+bool GameRun::FeedAnimals() {
+  // Each hungry grazing animal eats a grass of its own; one that another animal eats is not
+  // left for it.
+  int hungry = 0, eating = 0;
+  for (unsigned type : {e_TypeOstrich, e_TypeGoat, e_TypePeacock})
+    for (const auto& a : Objects(type)) {
+      hungry += a.state == 3 ? 1 : 0;
+      eating += a.state == 4 ? 1 : 0;
+    }
+  if (hungry == 0) return false;
+  const auto plants = Objects(e_TypePlant);
+  auto stands = [&](const std::pair<int, int>& at) {
+    for (const auto& p : plants)
+      if (at.first >= p.x - 8 && at.first <= p.x + p.w + 8 && at.second >= p.y - 8 && at.second <= p.y + p.h + 8)
+        return true;
+    return false;
+  };
+  grassAt.erase(std::remove_if(grassAt.begin(), grassAt.end(), [&](const auto& at) { return !stands(at); }),
+                grassAt.end());
+  if (static_cast<int>(grassAt.size()) - eating >= hungry) return false;
+  std::istringstream in(Ask("item garden grass 0"));
+  std::string ok;
+  int x = 0, y = 0, w = 0, h = 0, available = 0, enabled = 0;
+  if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) return false;
+  std::istringstream cell(Ask("spot free cell"));
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  if (!(cell >> ok >> fx >> fy >> fw >> fh) || ok != "ok") return false;
+  ClickAt(x + w / 2, y + h / 2);
+  ClickAt(fx + fw / 2, fy + fh / 2);
+  WaitIdle();
+  grassAt.emplace_back(fx + fw / 2, fy + fh / 2);
+  return true;
+}
+
 bool GameRun::TendAnimals() {
+  if (FeedAnimals()) return true;
   const auto tasks = Tasks();
   struct Kind {
     const char* ware;
@@ -696,13 +733,12 @@ bool GameRun::TendAnimals() {
       if (!(in >> ok >> x >> y >> w >> h >> available >> enabled) || !available || !enabled) continue;
       ClickAt(x + w / 2, y + h / 2);
       vektest::WaitFor(30.0, [&] { return !Objects(kKinds[kind].type).empty(); });
+      std::cerr << "bought the animal for " << kKinds[kind].ware << ": " << Ask("profile") << "\n";
       return true;
     }
     // Food: grass for the grazing animals when one is hungry, flowers beside the hive.
     if (kind == 2) {
       if (!foodStands(flowersAt) && sow(1, "free cell hive", &flowersAt)) return true;
-    } else if (animals[0].state == 3 && !foodStands(grassAt) && sow(0, "free cell", &grassAt)) {
-      return true;
     }
     if (room == 0) continue;
     // What it gives, into the basket.
@@ -738,6 +774,9 @@ bool GameRun::DeliverBin() {
     ClickAt(car.x + car.w * at[0] / 8, car.y + car.h * at[1] / 8);
     WaitIdle();
     if (vektest::WaitFor(10.0, [&] { return Bin().empty(); })) return true;
+    // A lesson that came up meanwhile took the player's attention (the gardener dropped the
+    // trip): the caller answers it, and the basket goes on a later turn.
+    if (LessonNow().hint >= 0) return false;
   }
   return false;
 }

@@ -138,6 +138,9 @@ class GameRun : public ::testing::Test {
   // (flowers beside the hive while none stand); what they give (eggs, nibs, a goat waiting to
   // be milked, a full hive) taken with the basket while it has room. True when it acted.
   bool TendAnimals();
+  // Grass sown on free ground (where the game offers it) while fewer grass patches stand
+  // free than grazing animals are hungry. True when it sowed.
+  bool FeedAnimals();
   // The basket taken to the car when it holds something and the car is at home; true when
   // the car took it.
   bool DeliverBin();
@@ -180,8 +183,10 @@ class GameRun : public ::testing::Test {
   void PlayOpeningToIsland();
 
   std::set<int> lessonShots;
-  // Where TendAnimals sowed the grazing animals' grass and the bees' flowers last.
-  std::pair<int, int> grassAt{-1000, -1000}, flowersAt{-1000, -1000};
+  // Where TendAnimals sowed the grazing animals' grass (each patch still standing) and the
+  // bees' flowers last.
+  std::vector<std::pair<int, int>> grassAt;
+  std::pair<int, int> flowersAt{-1000, -1000};
   bool tipShots = false;
   std::string shotPrefix;
   std::string shotName = "busy";

@@ -131,4 +131,38 @@ TEST_F(FieldTargetsTest, FreeCellScansRowsUpwardAndColumnsFromTheRight) {
   EXPECT_FALSE(Find("free cell", &r));
 }
 
+// The grass a lesson lights is where the grazing animal can walk: inside its pen, a hungry
+// animal's first. Without an animal the plain scan holds.
+TEST_F(FieldTargetsTest, FreeCellIsOneTheGrazingAnimalCanWalkTo) {
+  const vek::vec2 size = level->GetCellSize();
+  auto cellRect = [&](int i, int j) {
+    const vek::vec2 p = level->CellToPos(i, j);
+    return vek::rectf{p.x - size.x * 0.5f, p.y, size.x, size.y};
+  };
+  world.services.openField = false;
+  // Row 1 is a bed from column 4 right: its first open cell, column 3, is outside the
+  // ostrich's pen (rows 0-3, columns 4-9).
+  for (int j = 4; j <= 8; ++j) level->SetCellValue(1, j, 0.0f);
+  vek::rectf r;
+  ASSERT_TRUE(Find("free cell", &r));
+  ExpectRect(r, cellRect(1, 3), "no animal");
+  auto* ostrich = new cOstrich(level.get());
+  ostrich->SetCell({2, 7});
+  ASSERT_TRUE(Find("free cell", &r));
+  ExpectRect(r, cellRect(2, 8), "the ostrich's pen");
+  // A hungry peacock (columns 0-6) is fed first; the ostrich, not hungry, waits.
+  auto* peacock = new cPeacock(level.get());
+  peacock->SetCell({4, 1});
+  peacock->SetState(3);
+  ASSERT_EQ(peacock->GetState(), 3);
+  ASSERT_TRUE(Find("free cell", &r));
+  ExpectRect(r, cellRect(1, 3), "the hungry peacock's pen");
+  // Its pen full, no cell is lit at all: none outside it, where the peacock would starve.
+  for (int i = 1; i < cLevel::kRows; ++i)
+    for (int j = 0; j <= 6; ++j)
+      if (level->GetCellValue(i, j) != 0.0f && level->FindObjectAt({i, j}, 0) == level->GetFirstObject())
+        Put(e_KindHole, {i, j});
+  EXPECT_FALSE(Find("free cell", &r));
+}
+
 }  // namespace
