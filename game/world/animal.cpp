@@ -400,12 +400,48 @@ cCell cAnimal::NextStepTowards(const cCell& target) const { return FirstStep(Way
 
 cCell cAnimal::NearestUsableCell(const cCell& from) const {
   if (IsCellFree(from)) return from;
-  const cLevelGrid& grid = GetLevel()->GetGrid();
+  // The pen's usable ground may fall apart into pieces that beds and holes cut off from each
+  // other: the animal goes to the largest piece (where its grass can be sown), to the cell of it
+  // nearest to where it stands; a lone strip beside a hive would leave it to starve.
+  cLevel* level = GetLevel();
+  const cLevelGrid& grid = level->GetGrid();
+  const auto index = [&grid](const cCell& c) { return static_cast<size_t>(c.i * grid.columns + c.j); };
+  const size_t cells = static_cast<size_t>(std::max(0, grid.rows * grid.columns));
+  std::vector<char> usable(cells, 0);
+  for (vek::i32 i = 0; i < grid.rows; ++i)
+    for (vek::i32 j = 0; j < grid.columns; ++j) usable[index({i, j})] = IsCellFree({i, j}) ? 1 : 0;
+  const auto open = [&](const cCell& c) { return level->IsCellInside(c) && usable[index(c)] != 0; };
+  std::vector<int> piece(cells, -1);
+  std::vector<size_t> sizes;
+  for (vek::i32 i = 0; i < grid.rows; ++i) {
+    for (vek::i32 j = 0; j < grid.columns; ++j) {
+      if (!open({i, j}) || piece[index({i, j})] >= 0) continue;
+      const int id = static_cast<int>(sizes.size());
+      std::vector<cCell> queue{{i, j}};
+      piece[index({i, j})] = id;
+      for (size_t head = 0; head < queue.size(); ++head) {
+        const cCell c = queue[head];
+        for (vek::i32 di = -1; di <= 1; ++di)
+          for (vek::i32 dj = -1; dj <= 1; ++dj) {
+            const cCell n{c.i + di, c.j + dj};
+            if ((di == 0 && dj == 0) || !open(n) || piece[index(n)] >= 0) continue;
+            if (di != 0 && dj != 0 && !(open({c.i, n.j}) && open({n.i, c.j}))) continue;
+            piece[index(n)] = id;
+            queue.push_back(n);
+          }
+      }
+      sizes.push_back(queue.size());
+    }
+  }
+  if (sizes.empty()) return from;
+  const int largest = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
   const vek::i32 rings = std::max(grid.rows, grid.columns);
   for (vek::i32 d = 1; d <= rings; ++d)
     for (vek::i32 i = from.i + d; i >= from.i - d; --i)
       for (vek::i32 j = from.j - d; j <= from.j + d; ++j)
-        if (std::max(std::abs(i - from.i), std::abs(j - from.j)) == d && IsCellFree({i, j})) return {i, j};
+        if (std::max(std::abs(i - from.i), std::abs(j - from.j)) == d && level->IsCellInside({i, j}) &&
+            piece[index({i, j})] == largest)
+          return {i, j};
   return from;
 }
 

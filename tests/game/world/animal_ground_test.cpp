@@ -2,6 +2,7 @@
 // species keeps to its pen, and what the birds lay lies where they may walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -133,6 +134,26 @@ TEST_F(AnimalFieldTest, BoughtAnimalsKeepToTheirPensOffHolesAndBedsForTenMinutes
     for (cObject* o : level->GetRegistry())
       if (auto* a = dynamic_cast<cAnimal*>(o)) animals.push_back(a);
     ASSERT_EQ(animals.size(), 3u);
+    // Each stands on the largest piece of its usable ground (where the most grass can be sown
+    // for it), not on a strip that beds and a hive cut off from the rest.
+    for (cAnimal* a : animals) {
+      const auto reach = [&] {
+        int n = 0;
+        for (const cCell& c : a->Ways()) n += c.IsSentinel() ? 0 : 1;
+        return n;
+      };
+      const cCell own = a->GetCell();
+      const int here = reach();
+      int most = 0;
+      for (vek::i32 i = 0; i < cLevel::kRows; ++i)
+        for (vek::i32 j = 0; j < cLevel::kColumns; ++j)
+          if (a->IsCellFree({i, j})) {
+            a->SetCell(i, j);
+            most = std::max(most, reach());
+          }
+      a->SetCell(own.i, own.j);
+      EXPECT_EQ(here, most) << "type " << a->GetType() << " at " << own.i << "," << own.j;
+    }
 
     // Open ground of a pen, seen from the layout and the cell values alone.
     const auto open = [&](const cCell& c, const cPen& pen) {
