@@ -683,6 +683,10 @@ void cIsland::AddFirework(const vec2& centre) {
 }
 
 void cIsland::StartComics() {
+  // The last level's building ends the game: its level counts as done (and is saved so) before
+  // the closing comic takes the screen, as the after-level sequence's last stage would have done.
+  iGardenServices* s = GardenServices();
+  if (m_Mode == e_islAfterLevel && s->GetCurrentLevel() >= s->GetLevelProgress()) s->AdvanceIsland();
   // The closing comic (mode 1) takes the screen; without a window host only its window opens.
   if (cWindowHost* host = GetWindowHost()) host->StartComics(1);
   else GardenServices()->SwitchWindow("comics", 2);

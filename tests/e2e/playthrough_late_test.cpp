@@ -158,12 +158,7 @@ TEST_F(PlaythroughLate, TheMainMenuTellsAPlayerWhoWonEveryLevelThatTheGameIsComp
 // end as a player does (its crops, the wine and flour factories, the ostrich, the hive and the
 // peacock), its result, the statue bought on the island, its fireworks and the closing comic,
 // and back on the main menu, which says the game is complete.
-// Disabled: the player's way through now meets the corn, wine, pineapple, flour, egg and honey
-// orders in about two minutes, but the peacock (bought last, with the money's last $400) comes
-// on this holes layout into the bottom row beside the hive, cut off from the rest of its pen,
-// where no grass is ever offered to it: it starves after two nibs and the money left no longer
-// buys another.
-TEST_F(PlaythroughLate, DISABLED_TheLastLevelEndsWithTheStatueTheClosingComicAndTheGameComplete) {
+TEST_F(PlaythroughLate, TheLastLevelEndsWithTheStatueTheClosingComicAndTheGameComplete) {
   MakeProfile(44, 2600);
   Start();
   OpenLevelFromIsland(44);

@@ -784,7 +784,12 @@ bool GameRun::DeliverBin() {
 void GameRun::LeaveFinishToIsland() {
   ASSERT_TRUE(vektest::WaitFor(120.0, [&] {
     if (Shown("mission_finish")) q.Click("mission_finish", "ok");
-    if (Shown("up")) q.Click("up", "done");
+    // The upgrades window's Done waits for a choice: the first offer is taken.
+    if (Shown("up")) {
+      q.Click("up", "ch0");
+      q.Frames(10);
+      q.Click("up", "done");
+    }
     q.Frames(20);
     return Ask("focus") == "ok island" && !Shown("mission_finish") && !Shown("up");
   })) << Ask("shown") << " " << Ask("focus");
@@ -810,7 +815,8 @@ void GameRun::BuildLevelHouse(int level, int progress) {
     if (house >> ok >> x >> y >> state && ok == "ok" && state == 0 && !Shown("messagebox"))
       ClickAt(x, y);
     q.Frames(15);
-    return GetProfile().progress == progress;
+    // The last building's fireworks lead straight into the closing comic.
+    return GetProfile().progress == progress || Ask("focus") == "ok comics";
   })) << Ask("shown") << " " << Ask(question);
 }
 
