@@ -138,7 +138,7 @@ class LevelReach : public TitleFixture {
         money += t->count * Price(t->ware);
         doable = t;
       }
-      if (doable == open.end()) return "$" + std::to_string(money) + " is too little:" + stuck.str();
+      if (doable == open.end()) return std::string("$").append(std::to_string(money)).append(" is too little:").append(stuck.str());
       open.erase(doable);
       issue();
     }
